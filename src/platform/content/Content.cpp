@@ -1,0 +1,465 @@
+#include "platform/content/Content.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/content/Reflect.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Log.h"
+
+#ifndef EMBER_SOURCE_CONTENT
+#define EMBER_SOURCE_CONTENT "content"
+#endif
+
+namespace ember {
+namespace fs = std::filesystem;
+namespace {
+
+Content* current = nullptr;
+
+std::string LineAndColumn(const std::string& text, std::size_t byte) {
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      ++column;  // count characters, not the continuation bytes of UTF-8
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+bool SafeRelativePath(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+      path.find('\0') != std::string_view::npos)
+    return false;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t slash = path.find('/', start);
+    std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return true;
+}
+
+std::pair<std::string, std::string> SplitType(std::string_view body) {
+  std::size_t colon = body.find(':');
+  if (colon == std::string_view::npos) return {std::string(body), ""};
+  return {std::string(body.substr(0, colon)), std::string(body.substr(colon + 1))};
+}
+
+void ApplySettings(const Json& settings, const std::string& file) {
+  ReadContext ctx(file);
+  if (!settings.is_object()) ctx.Fail("expected an object");
+  if (auto it = settings.find("layers"); it != settings.end()) {
+    ctx.Push("layers");
+    std::vector<std::string> names;
+    FieldIO<std::vector<std::string>>::Read(names, *it, ctx);
+    if (names.size() > 32) ctx.Fail("at most 32 layers");
+    Layers::Reset();
+    for (std::size_t i = 0; i < names.size(); ++i) Layers::Define(static_cast<int>(i), names[i]);
+    ctx.Pop();
+  }
+  if (auto it = settings.find("layersThatDoNotCollide"); it != settings.end()) {
+    ctx.Push("layersThatDoNotCollide");
+    std::vector<std::vector<std::string>> pairs;
+    FieldIO<decltype(pairs)>::Read(pairs, *it, ctx);
+    for (const auto& pair : pairs) {
+      if (pair.size() != 2) ctx.Fail("each entry is a pair of layer names");
+      int a = Layers::NameToLayer(pair[0]), b = Layers::NameToLayer(pair[1]);
+      if (a < 0 || b < 0) ctx.Fail("unknown layer in [\"" + pair[0] + "\", \"" + pair[1] + "\"]");
+      Layers::SetCollide(a, b, false);
+    }
+    ctx.Pop();
+  }
+}
+
+}
+
+// ---- building objects from JSON
+
+struct Content::Builder {
+  Content& content;
+  ReadContext ctx;
+  std::vector<std::unique_ptr<ReadContext::PathScope>> scopes;
+
+  Builder(Content& c, std::string file) : content(c), ctx(std::move(file)) {}
+
+  ReadContext::PathScope& NewScope() {
+    scopes.push_back(std::make_unique<ReadContext::PathScope>());
+    return *scopes.back();
+  }
+
+  static void RegisterTree(ReadContext::PathScope& scope, SceneObject& object, const std::string& path) {
+    scope.objects.try_emplace(path, &object);
+    for (const auto& child : object.children()) RegisterTree(scope, *child, path + "/" + child->name);
+  }
+
+  void ReadCommon(SceneObject& object, const Json& def) {
+    if (auto it = def.find("name"); it != def.end()) {
+      ctx.Push("name");
+      FieldIO<std::string>::Read(object.name, *it, ctx);
+      ctx.Pop();
+    }
+    if (auto it = def.find("tag"); it != def.end()) {
+      ctx.Push("tag");
+      FieldIO<std::string>::Read(object.tag, *it, ctx);
+      ctx.Pop();
+    }
+    if (auto it = def.find("layer"); it != def.end()) {
+      ctx.Push("layer");
+      if (it->is_number_integer()) {
+        object.layer = it->get<int>();
+        if (object.layer < 0 || object.layer > 31) ctx.Fail("a layer is 0 ... 31");
+      } else {
+        std::string name;
+        FieldIO<std::string>::Read(name, *it, ctx);
+        object.layer = Layers::NameToLayer(name);
+        if (object.layer < 0) ctx.Fail("unknown layer \"" + name + "\" (layers are named in settings.json)");
+      }
+      ctx.Pop();
+    }
+    if (auto it = def.find("active"); it != def.end()) {
+      ctx.Push("active");
+      bool active = true;
+      FieldIO<bool>::Read(active, *it, ctx);
+      object.SetActive(active);
+      ctx.Pop();
+    }
+    if (auto it = def.find("transform"); it != def.end()) ReadTransform(object.transform(), *it);
+  }
+
+  void ReadTransform(Transform& t, const Json& j) {
+    ctx.Push("transform");
+    if (!j.is_object()) ctx.Fail("expected an object with position, rotation and scale");
+    for (auto& [key, value] : j.items()) {
+      ctx.Push(key);
+      glm::vec3 v{0.0f};
+      if (key == "position") {
+        v = t.localPosition();
+        ReadFloats(&v[0], 2, 3, value, ctx);
+        t.SetLocalPosition(v);
+      } else if (key == "rotation") {
+        if (value.is_number())
+          v.z = value.get<float>();
+        else
+          ReadFloats(&v[0], 3, 3, value, ctx);
+        t.SetLocalEulerAngles(v);
+      } else if (key == "scale") {
+        v = t.localScale();
+        if (value.is_number())
+          v = glm::vec3(value.get<float>());
+        else
+          ReadFloats(&v[0], 2, 3, value, ctx);
+        t.SetLocalScale(v);
+      } else {
+        ctx.Fail("unknown transform field \"" + key + "\" (fields: position, rotation, scale)");
+      }
+      ctx.Pop();
+    }
+    ctx.Pop();
+  }
+
+  void ReadComponentFields(Component& c, const ComponentType& type, const Json& fields) {
+    if (auto it = fields.find("enabled"); it != fields.end()) {
+      ctx.Push("enabled");
+      bool enabled = true;
+      FieldIO<bool>::Read(enabled, *it, ctx);
+      c.SetEnabled(enabled);
+      ctx.Pop();
+    }
+    type.read(c, fields, ctx);
+  }
+
+  void ReadComponents(SceneObject& object, const Json& list) {
+    ctx.Push("components");
+    if (!list.is_array()) ctx.Fail("expected a list of components");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      ctx.Push(std::to_string(i));
+      const Json& def = list[i];
+      if (!def.is_object() || !def.contains("type") || !def["type"].is_string())
+        ctx.Fail("a component is an object with a \"type\"");
+      std::string typeName = def["type"].get<std::string>();
+      const ComponentType* type = TypeRegistry::Find(typeName);
+      if (!type) ctx.Fail("unknown component type \"" + typeName + "\"");
+      std::unique_ptr<Component> c = type->create();
+      ReadComponentFields(*c, *type, def);
+      object.AttachComponent(std::move(c));
+      ctx.Pop();
+    }
+    ctx.Pop();
+  }
+
+  void ReadChildren(SceneObject& object, const Json& list, ReadContext::PathScope& scope, const std::string& path) {
+    ctx.Push("children");
+    if (!list.is_array()) ctx.Fail("expected a list of objects");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      ctx.Push(std::to_string(i));
+      std::unique_ptr<SceneObject> child = BuildObject(list[i], scope, path);
+      object.AdoptChild(std::move(child));
+      ctx.Pop();
+    }
+    ctx.Pop();
+  }
+
+  void ApplyOverrides(SceneObject& root, const Json& overrides) {
+    ctx.Push("overrides");
+    if (!overrides.is_object()) ctx.Fail("expected an object of \"[path:]Type\": { fields }");
+    for (auto& [key, fields] : overrides.items()) {
+      ctx.Push(key);
+      auto colon = key.rfind(':');
+      std::string path = colon == std::string::npos ? "" : key.substr(0, colon);
+      std::string typeName = colon == std::string::npos ? key : key.substr(colon + 1);
+      SceneObject* target = &root;
+      if (!path.empty()) {
+        Transform* t = root.transform().Find(path);
+        if (!t) ctx.Fail("the template has no object \"" + path + "\"");
+        target = &t->object();
+      }
+      Component* found = nullptr;
+      for (const auto& c : target->components())
+        if (TypeRegistry::Of(*c).name == typeName) {
+          found = c.get();
+          break;
+        }
+      if (!found) ctx.Fail("the object \"" + target->name + "\" has no component " + typeName);
+      if (!fields.is_object()) ctx.Fail("expected an object of fields");
+      ReadComponentFields(*found, TypeRegistry::Of(*found), fields);
+      ctx.Pop();
+    }
+    ctx.Pop();
+  }
+
+  std::unique_ptr<SceneObject> BuildObject(const Json& def, ReadContext::PathScope& scope, const std::string& parentPath) {
+    if (!def.is_object()) ctx.Fail(std::string("expected an object, found ") + JsonTypeName(def));
+    static const std::vector<std::string> plainKeys{"name", "tag", "layer", "active", "transform", "components", "children"};
+    bool instance = def.contains("template");
+    for (auto& [key, value] : def.items()) {
+      bool known = std::find(plainKeys.begin(), plainKeys.end(), key) != plainKeys.end() ||
+                   (instance && (key == "template" || key == "overrides"));
+      if (!known) {
+        ctx.Push(key);
+        ctx.Fail("unknown object field \"" + key + "\"");
+      }
+    }
+
+    std::unique_ptr<SceneObject> object;
+    if (instance) {
+      ctx.Push("template");
+      std::string path;
+      FieldIO<std::string>::Read(path, def["template"], ctx);
+      auto file = content.ResolveResource(path, {".json"});
+      if (!file) ctx.Fail("no template \"" + path + "\" in the resource store");
+      Json templateJson = ReadJsonFile(*file, "resources/" + path + ".json");
+      ctx.Pop();
+      // The template's own "#" references are paths inside its file.
+      std::string savedFile = ctx.file();
+      auto savedPath = ctx.SwapPath({});
+      const ReadContext::PathScope* savedScope = ctx.scope();
+      ctx.SetFile("resources/" + path + ".json");
+      ReadContext::PathScope& templateScope = NewScope();
+      ctx.SetScope(&templateScope);
+      object = BuildObject(templateJson, templateScope, "");
+      ctx.SetFile(savedFile);
+      ctx.SwapPath(std::move(savedPath));
+      ctx.SetScope(savedScope);
+    } else {
+      object = std::make_unique<SceneObject>("GameObject");
+    }
+
+    ReadCommon(*object, def);
+    std::string path = parentPath.empty() ? object->name : parentPath + "/" + object->name;
+    scope.objects.try_emplace(path, object.get());
+    if (instance)
+      if (auto it = def.find("overrides"); it != def.end()) ApplyOverrides(*object, *it);
+    if (auto it = def.find("components"); it != def.end()) ReadComponents(*object, *it);
+    if (auto it = def.find("children"); it != def.end()) ReadChildren(*object, *it, scope, path);
+    if (instance) RegisterTree(scope, *object, path);
+    return object;
+  }
+
+  std::vector<std::unique_ptr<SceneObject>> BuildScene(const Json& scene) {
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    if (!scene.is_object() || !scene.contains("objects")) ctx.Fail("a scene file is an object with \"objects\": [...]");
+    for (auto& [key, value] : scene.items())
+      if (key != "objects") {
+        ctx.Push(key);
+        ctx.Fail("unknown scene field \"" + key + "\"");
+      }
+    const Json& objects = scene["objects"];
+    ctx.Push("objects");
+    if (!objects.is_array()) ctx.Fail("expected a list of objects");
+    ReadContext::PathScope& scope = NewScope();
+    ctx.SetScope(&scope);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      ctx.Push(std::to_string(i));
+      roots.push_back(BuildObject(objects[i], scope, ""));
+      ctx.Pop();
+    }
+    ctx.Pop();
+    return roots;
+  }
+
+  void ResolveReferences() {
+    // Resolving a "res:" reference may load a template, which resolves its own references.
+    for (std::size_t i = 0; i < ctx.pending().size(); ++i) {
+      ReadContext::PendingRef ref = ctx.pending()[i];
+      auto fail = [&](const std::string& message) { throw ContentError(ref.file, ref.where, message); };
+      SceneObject* object = nullptr;
+      std::string typeName;
+      if (ref.text.starts_with("#")) {
+        auto [path, type] = SplitType(std::string_view(ref.text).substr(1));
+        typeName = type;
+        auto it = ref.scope->objects.find(path);
+        if (it == ref.scope->objects.end()) fail("dangling reference \"" + ref.text + "\": no object \"" + path + "\" in this file");
+        object = it->second;
+      } else {
+        auto [path, type] = SplitType(std::string_view(ref.text).substr(4));
+        typeName = type;
+        object = content.LoadTemplate(path);
+        if (!object) fail("dangling reference \"" + ref.text + "\": no template \"" + path + "\" in the resource store");
+      }
+      if (!typeName.empty() && !TypeRegistry::Find(typeName)) fail("unknown component type \"" + typeName + "\" in \"" + ref.text + "\"");
+      std::string error;
+      Object* picked = ref.pick(*object, typeName, error);
+      if (!picked) fail("reference \"" + ref.text + "\": " + error);
+      *ref.target = picked->handle();
+    }
+  }
+};
+
+// ---- Content
+
+struct Content::Prepared {
+  std::string name;
+  std::string label;
+  Json json;
+};
+
+Content::Content(fs::path root) : root_(std::move(root)), settings_(std::make_unique<Json>(Json::object())) {
+  fs::path settingsFile = root_ / "settings.json";
+  if (fs::exists(settingsFile)) {
+    *settings_ = ReadJsonFile(settingsFile, "settings.json");
+    ApplySettings(*settings_, "settings.json");
+  }
+  current = this;
+  if (Engine::Exists()) Engine::Current().SetSceneSource(this);
+}
+
+Content::~Content() {
+  if (current == this) current = nullptr;
+  if (Engine::Exists() && Engine::Current().sceneSource() == this) Engine::Current().SetSceneSource(nullptr);
+}
+
+Content* Content::Current() { return current; }
+
+fs::path Content::DefaultRoot() { return fs::path(EMBER_SOURCE_CONTENT); }
+
+const Json& Content::settings() const { return *settings_; }
+
+void Content::MergeSettings(const fs::path& userSettings) {
+  Json user = ReadJsonFile(userSettings);
+  if (!user.is_object()) throw ContentError(userSettings.string(), "", "a settings file is a JSON object");
+  for (auto& [key, value] : user.items()) (*settings_)[key] = value;
+  ApplySettings(*settings_, userSettings.string());
+}
+
+std::optional<fs::path> Content::ResolveResource(std::string_view path,
+                                                 std::initializer_list<std::string_view> extensions) const {
+  if (!SafeRelativePath(path)) return std::nullopt;
+  fs::path base = root_ / "resources";
+  std::error_code ec;
+  fs::path canonicalBase = fs::canonical(base, ec);
+  if (ec) return std::nullopt;
+  for (std::string_view ext : extensions) {
+    fs::path candidate = base / fs::u8path(std::string(path) + std::string(ext));
+    if (!fs::is_regular_file(candidate, ec)) continue;
+    fs::path real = fs::canonical(candidate, ec);
+    if (ec) continue;
+    // A link inside the store must not lead out of it.
+    auto [a, b] = std::mismatch(canonicalBase.begin(), canonicalBase.end(), real.begin(), real.end());
+    if (a == canonicalBase.end()) return candidate;
+  }
+  return std::nullopt;
+}
+
+Json Content::ReadJsonFile(const fs::path& file, const std::string& label) {
+  const std::string name = label.empty() ? file.string() : label;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ContentError(name, "", "cannot be read");
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  std::string text = buffer.str();
+  try {
+    return Json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    std::string message = e.what();
+    // nlohmann's text starts with "[json.exception.parse_error.101] parse error at line ..."
+    auto pos = message.find("] ");
+    throw ContentError(name, LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0),
+                       "syntax error: " + (pos == std::string::npos ? message : message.substr(pos + 2)));
+  }
+}
+
+SceneObject* Content::LoadTemplate(std::string_view path) {
+  std::string key(path);
+  if (auto it = templates_.find(key); it != templates_.end()) {
+    if (SceneObject* cached = it->second.get()) return cached;
+  }
+  auto file = ResolveResource(path, {".json"});
+  if (!file) return nullptr;
+  ++templateReads_[key];
+  Json json = ReadJsonFile(*file, "resources/" + key + ".json");
+  Builder builder(*this, "resources/" + key + ".json");
+  ReadContext::PathScope& scope = builder.NewScope();
+  builder.ctx.SetScope(&scope);
+  std::unique_ptr<SceneObject> root = builder.BuildObject(json, scope, "");
+  SceneObject* raw = root.get();
+  // Cached before its references resolve, so that a template may refer to itself.
+  Engine::Current().templateScene().Adopt(std::move(root));
+  templates_[key] = Ref<SceneObject>(raw);
+  try {
+    builder.ResolveReferences();
+  } catch (...) {
+    templates_.erase(key);
+    if (auto owned = Engine::Current().templateScene().Release(*raw)) owned.reset();
+    throw;
+  }
+  return raw;
+}
+
+int Content::templateReads(std::string_view path) const {
+  auto it = templateReads_.find(std::string(path));
+  return it == templateReads_.end() ? 0 : it->second;
+}
+
+bool Content::Exists(const std::string& name) const {
+  if (!SafeRelativePath(name) || name.find('/') != std::string::npos) return false;
+  return fs::is_regular_file(root_ / "scenes" / fs::u8path(name + ".json"));
+}
+
+std::shared_ptr<void> Content::Prepare(const std::string& name) const {
+  if (!Exists(name)) throw ContentError("scenes/" + name + ".json", "", "no scene named \"" + name + "\"");
+  auto prepared = std::make_shared<Prepared>();
+  prepared->name = name;
+  prepared->label = "scenes/" + name + ".json";
+  prepared->json = ReadJsonFile(root_ / "scenes" / fs::u8path(name + ".json"), prepared->label);
+  return prepared;
+}
+
+void Content::Build(const std::shared_ptr<void>& prepared, Scene& scene) {
+  auto& p = *static_cast<Prepared*>(prepared.get());
+  BuildFromJson(p.json, p.label, scene);
+}
+
+void Content::BuildFromJson(const Json& json, const std::string& fileLabel, Scene& into) {
+  Builder builder(*this, fileLabel);
+  std::vector<std::unique_ptr<SceneObject>> roots = builder.BuildScene(json);
+  builder.ResolveReferences();
+  for (auto& root : roots) into.Adopt(std::move(root));
+}
+
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The content folder: scenes (content/scenes/<Name>.json), the resource store of templates,
+// sprites and sounds (content/resources/...), and the settings (content/settings.json).
+//
+// Every path given by the game or by content goes through ResolveResource, which refuses
+// anything that would leave the content folder.
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/core/Engine.h"
+
+namespace ember {
+
+using Json = nlohmann::ordered_json;
+class ReadContext;
+
+class Content final : public SceneSource {
+ public:
+  /// Opens the content folder at `root`. The loader becomes the engine's scene source when one
+  /// is running. Throws ContentError when settings.json is malformed.
+  explicit Content(std::filesystem::path root);
+  ~Content() override;
+  Content(const Content&) = delete;
+  Content& operator=(const Content&) = delete;
+
+  /// The content of this process (the one made last), or null.
+  static Content* Current();
+  /// The folder the build was made from (content/ beside the sources).
+  static std::filesystem::path DefaultRoot();
+
+  const std::filesystem::path& root() const { return root_; }
+  /// content/settings.json merged with the user's settings; empty object when absent.
+  const Json& settings() const;
+  /// Overlays the user's settings file on the content's settings (keys replace keys).
+  void MergeSettings(const std::filesystem::path& userSettings);
+
+  /// The file of resource `path` with one of `extensions` (".json", ".png", ...), if it exists
+  /// inside content/resources. Paths with "..", absolute paths and escapes through links are
+  /// refused (nullopt).
+  std::optional<std::filesystem::path> ResolveResource(std::string_view path,
+                                                       std::initializer_list<std::string_view> extensions) const;
+  /// Reads and parses a JSON file; a syntax error names the file, line and column.
+  /// `label` names the file in errors (default: its path).
+  static Json ReadJsonFile(const std::filesystem::path& file, const std::string& label = "");
+
+  /// The template object at resource `path`, loaded once and kept in the engine's template
+  /// scene; null when no such template exists. Throws ContentError for bad content.
+  SceneObject* LoadTemplate(std::string_view path);
+  /// How often each template file has been read (the cache's effect is observable).
+  int templateReads(std::string_view path) const;
+
+  // SceneSource
+  bool Exists(const std::string& name) const override;
+  std::shared_ptr<void> Prepare(const std::string& name) const override;
+  void Build(const std::shared_ptr<void>& prepared, Scene& scene) override;
+
+  /// Builds the objects of one scene-format JSON value (tests build small scenes this way).
+  void BuildFromJson(const Json& scene, const std::string& fileLabel, Scene& into);
+
+ private:
+  struct Prepared;
+  struct Builder;
+
+  std::filesystem::path root_;
+  std::unique_ptr<Json> settings_;
+  std::unordered_map<std::string, Ref<SceneObject>> templates_;
+  std::unordered_map<std::string, int> templateReads_;
+  mutable std::mutex mutex_;
+};
+
+}

@@ -1,0 +1,69 @@
+#pragma once
+// Placement of a scene object: local position, rotation and scale relative to its parent.
+// Part of every SceneObject (not a separate component); world values are computed on demand.
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include <string_view>
+
+namespace ember {
+
+class SceneObject;
+
+class Transform {
+ public:
+  explicit Transform(SceneObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  SceneObject& object() const { return *owner_; }
+
+  glm::vec3 localPosition() const { return localPosition_; }
+  glm::quat localRotation() const { return localRotation_; }
+  glm::vec3 localScale() const { return localScale_; }
+  void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+  void SetLocalRotation(glm::quat q) { localRotation_ = q; }
+  void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+
+  /// World position, rotation and (lossy) scale: the parent chain composed.
+  glm::vec3 position() const;
+  glm::quat rotation() const;
+  glm::vec3 lossyScale() const;
+  void SetPosition(glm::vec3 world);
+  void SetRotation(glm::quat world);
+  /// Euler angles in degrees (world), applied Z, then X, then Y as rotations about fixed axes.
+  glm::vec3 eulerAngles() const;
+  void SetEulerAngles(glm::vec3 degrees);
+  void SetLocalEulerAngles(glm::vec3 degrees);
+  /// Unit axes of the world rotation.
+  glm::vec3 up() const;
+  glm::vec3 right() const;
+
+  /// Point from local space into world space, and back.
+  glm::vec3 TransformPoint(glm::vec3 local) const;
+  glm::vec3 InverseTransformPoint(glm::vec3 world) const;
+
+  Transform* parent() const;
+  /// Re-parents the object; with `worldPositionStays` its world placement is kept.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const;
+  Transform& GetChild(int index) const;
+  /// Descendant by a "/"-separated path of names, or null.
+  Transform* Find(std::string_view path) const;
+  int GetSiblingIndex() const;
+  void SetAsLastSibling();
+
+ private:
+  SceneObject* owner_;
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+};
+
+/// Rotation of `degrees` about the Z, X and Y axes (in that order), as euler angles are applied.
+glm::quat EulerDegrees(glm::vec3 degrees);
+/// Rotation of `degrees` about `axis`.
+glm::quat AngleAxis(float degrees, glm::vec3 axis);
+
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The registry of component and record types: what the content loader, Instantiate and the
+// serialiser know about each type. Entries are made by EMBER_COMPONENT in content/Reflect.h,
+// from the type's one field list.
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+
+#include "platform/core/Ref.h"
+
+namespace ember {
+
+class Component;
+class ReadContext;
+using Json = nlohmann::ordered_json;
+
+/// Maps handles of a template's tree to the handles of its copy.
+class RefRemap {
+ public:
+  void Add(Handle from, Handle to) { map_[from.Key()] = to; }
+  /// The copy's handle for `from`, or `from` itself when it points outside the copied tree.
+  Handle operator()(Handle from) const {
+    auto it = map_.find(from.Key());
+    return it == map_.end() ? from : it->second;
+  }
+
+ private:
+  std::unordered_map<std::uint64_t, Handle> map_;
+};
+
+struct ComponentType {
+  std::string name;
+  std::type_index type{typeid(void)};
+  std::function<std::unique_ptr<Component>()> create;
+  /// False when the type keeps the base class's empty Update / LateUpdate: it is never listed.
+  bool hasUpdate = true;
+  bool hasLateUpdate = true;
+  /// Copies every content field from one component of this type to another.
+  void (*copy)(const Component& from, Component& to) = nullptr;
+  void (*remap)(Component& component, const RefRemap& remap) = nullptr;
+  /// Sets fields from a JSON object; errors go to the context with their JSON path.
+  void (*read)(Component& component, const Json& fields, ReadContext& context) = nullptr;
+  /// Writes every field as JSON.
+  void (*write)(const Component& component, Json& out) = nullptr;
+};
+
+class TypeRegistry {
+ public:
+  static void Add(ComponentType type);
+  static const ComponentType* Find(const std::string& name);
+  static const ComponentType* Find(std::type_index type);
+  static const ComponentType& Of(const Component& component);
+
+ private:
+  struct Tables {
+    std::unordered_map<std::string, ComponentType> byName;
+    std::unordered_map<std::type_index, const ComponentType*> byType;
+  };
+  static Tables& tables();
+};
+
+}
