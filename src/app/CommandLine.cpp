@@ -1,0 +1,76 @@
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <iostream>
+
+#include "app/Options.h"
+
+namespace app {
+namespace {
+
+std::optional<glm::vec2> ParsePair(const std::string& text) {
+  auto comma = text.find(',');
+  if (comma == std::string::npos) return std::nullopt;
+  try {
+    std::size_t used1 = 0, used2 = 0;
+    std::string a = text.substr(0, comma), b = text.substr(comma + 1);
+    float x = std::stof(a, &used1), y = std::stof(b, &used2);
+    if (used1 != a.size() || used2 != b.size()) return std::nullopt;
+    if (x < -1 || x > 1 || y < -1 || y > 1) return std::nullopt;
+    return glm::vec2(x, y);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}
+
+std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
+  CLI::App cli{"烈焰竞技场 (Ember Arena): a 2D arena action game", "ember-arena"};
+  cli.set_help_flag("-h,--help", "Print this help and exit");
+
+  double seconds = 0, dt = 0;
+  long long frames = 0;
+  unsigned long long seed = 0;
+  int stress = 0;
+  std::string joystick;
+
+  cli.add_option("--scene", out.scene, "Start in this scene: Title, Hub or Main");
+  cli.add_flag("--headless", out.headless, "No window and no audio; run as fast as possible");
+  auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S simulated seconds")->check(CLI::PositiveNumber);
+  auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
+  secondsOpt->excludes(framesOpt);
+  auto* dtOpt = cli.add_option("--dt", dt, "Fixed frame time in seconds (headless default 1/60)")
+                    ->check(CLI::Range(1e-6, 1.0));
+  auto* seedOpt = cli.add_option("--seed", seed, "Seed of every random draw");
+  cli.add_option("--data-dir", out.dataDir, "Directory of the save file and preferences");
+  cli.add_option("--settings", out.settingsFile, "User settings file (JSON)")->check(CLI::ExistingFile);
+  cli.add_option("--content", out.contentDir, "Content folder")->check(CLI::ExistingDirectory);
+  auto* joystickOpt = cli.add_option("--joystick", joystick, "Hold the joystick at X,Y (each -1 ... 1)");
+  cli.add_flag("--autoplay", out.autoplay, "A bot plays the run");
+  auto* stressOpt = cli.add_option("--stress", stress, "Keep N enemies alive (benchmarks)")->check(CLI::PositiveNumber);
+  cli.add_option("--screenshot", out.screenshot, "Render the last frame to this PNG file");
+  cli.add_option("--report", out.report, "Write the run report as JSON to FILE, or - for standard output");
+
+  try {
+    cli.parse(argc, argv);
+    if (*joystickOpt) {
+      out.joystick = ParsePair(joystick);
+      if (!out.joystick) throw CLI::ValidationError("--joystick", "expected X,Y with each in -1 ... 1, got " + joystick);
+    }
+  } catch (const CLI::CallForHelp& e) {
+    std::cout << cli.help();
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "ember-arena: " << e.what() << "\n\n" << cli.help();
+    return 2;
+  }
+  if (*secondsOpt) out.seconds = seconds;
+  if (*framesOpt) out.frames = frames;
+  if (*dtOpt) out.dt = dt;
+  if (*seedOpt) out.seed = seed;
+  if (*stressOpt) out.stress = stress;
+  return std::nullopt;
+}
+
+}

@@ -1,0 +1,91 @@
+#include "app/Game.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "app/RunReport.h"
+#include "app/Runtime.h"
+#include "platform/content/Reflect.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/storage/Storage.h"
+
+namespace app {
+namespace {
+
+bool WriteReport(const std::string& target, const std::string& text) {
+  if (target == "-") {
+    std::cout << text << std::endl;
+    return true;
+  }
+  std::ofstream out(target, std::ios::binary);
+  out << text << '\n';
+  return static_cast<bool>(out);
+}
+
+std::string ChooseScene(const Options& options, const Runtime& runtime) {
+  if (!options.scene.empty()) return options.scene;
+  return const_cast<Runtime&>(runtime).content().Exists("Title") ? "Title" : "Main";
+}
+
+}
+
+int RunGame(const Options& options) {
+  if (!options.dataDir.empty()) ember::SetDataDirectory(options.dataDir);
+
+  RuntimeOptions runtimeOptions;
+  if (!options.contentDir.empty()) runtimeOptions.content = options.contentDir;
+  runtimeOptions.fixedDeltaTime = static_cast<float>(options.dt.value_or(options.headless ? 1.0 / 60.0 : 0.0));
+  runtimeOptions.seed = options.seed.value_or(1);
+
+  try {
+    Runtime runtime(runtimeOptions);
+    if (!options.settingsFile.empty()) runtime.content().MergeSettings(options.settingsFile);
+    std::string scene = ChooseScene(options, runtime);
+    if (!runtime.content().Exists(scene)) {
+      std::cerr << "ember-arena: no scene named \"" << scene << "\" in " << runtime.content().root().string() << "\n";
+      return 2;
+    }
+    runtime.StartScene(scene);
+
+    FrameStats stats;
+    auto wallStart = std::chrono::steady_clock::now();
+    long long frames = 0;
+    auto done = [&] {
+      if (ember::Application::quitRequested()) return true;
+      if (options.frames) return frames >= *options.frames;
+      // Compare in frames where the frame time is fixed, so float sums do not cost a frame.
+      if (options.seconds && runtimeOptions.fixedDeltaTime > 0)
+        return frames >= std::llround(*options.seconds / runtimeOptions.fixedDeltaTime);
+      if (options.seconds) return ember::Time::unscaledTime >= *options.seconds;
+      return false;
+    };
+    while (!done()) {
+      if (options.joystick) ember::VariableJoystick::HoldAll(*options.joystick);
+      runtime.engine().Tick();
+      stats.Add(runtime.engine().lastFrameSeconds());
+      ++frames;
+    }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+    if (!options.report.empty()) {
+      ReportInputs inputs{options.headless ? "headless" : "sdl", runtime.engine().activeScene().name(), frames,
+                          ember::Time::unscaledTime, wall, &stats};
+      if (!WriteReport(options.report, BuildRunReport(inputs))) {
+        std::cerr << "ember-arena: cannot write the report to " << options.report << "\n";
+        return 1;
+      }
+    }
+    return 0;
+  } catch (const ember::ContentError& e) {
+    ember::Log::Error(std::string("content error: ") + e.what());
+    std::cerr << "ember-arena: content error: " << e.what() << "\n";
+    return 3;
+  }
+}
+
+}

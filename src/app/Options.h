@@ -1,0 +1,32 @@
+#pragma once
+// What the command line asks the program to do.
+
+#include <glm/vec2.hpp>
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  std::string scene;  // empty: the title scene
+  bool headless = false;
+  std::optional<double> seconds;
+  std::optional<long long> frames;
+  std::optional<double> dt;
+  std::optional<unsigned long long> seed;
+  std::string dataDir;
+  std::string settingsFile;
+  std::string contentDir;
+  std::optional<glm::vec2> joystick;
+  bool autoplay = false;
+  std::optional<int> stress;
+  std::string screenshot;
+  std::string report;  // "-" for standard output
+};
+
+/// Parses argv. On bad input prints the usage to standard error and returns the exit status
+/// to end with (2; 0 for --help); otherwise fills `out` and returns nullopt.
+std::optional<int> ParseCommandLine(int argc, char** argv, Options& out);
+
+}

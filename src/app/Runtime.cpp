@@ -1,0 +1,34 @@
+#include "app/Runtime.h"
+
+#include "meta/saveControl.h"
+#include "platform/core/Random.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+
+namespace app {
+
+Runtime::Runtime(const RuntimeOptions& options) {
+  engine_ = std::make_unique<ember::Engine>(ember::EngineOptions{.fixedDeltaTime = options.fixedDeltaTime});
+  ember::Random::InitState(options.seed);
+  content_ = std::make_unique<ember::Content>(options.content);
+  engine_->SetSceneSource(content_.get());
+  input_ = std::make_unique<ember::InputSystem>();
+  physics_ = std::make_unique<ember::PhysicsWorld>();
+  engine_->AddSystem(input_.get());
+  engine_->AddSystem(physics_.get());
+}
+
+Runtime::~Runtime() {
+  // Objects go before the systems they use.
+  engine_.reset();
+  physics_.reset();
+  input_.reset();
+  content_.reset();
+}
+
+void Runtime::StartScene(const std::string& scene) {
+  if (scene == "Main") saveControl::instance().InitializeData();
+  engine_->LoadSceneNow(scene);
+}
+
+}

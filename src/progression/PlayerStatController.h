@@ -1,0 +1,35 @@
+#pragma once
+// The four hero stat tables of a run (move speed, health, pickup range, weapon slots). Entry k
+// is the cost and value of level k; entry 0 is what the hero starts with.
+
+#include <vector>
+
+#include "platform/core/SceneObject.h"
+#include "progression/PlayerStatValue.h"
+
+class PlayerStatController : public ember::Component {
+ public:
+  static inline ember::Ref<PlayerStatController> instance;
+
+  std::vector<PlayerStatValue> moveSpeed, health, pickupRange, maxWeapons;
+  int moveSpeedLevelCount = 0, healthLevelCount = 0, pickupRangeLevelCount = 0;
+  int moveSpeedLevel = 0, healthLevel = 0, pickupRangeLevel = 0, maxWeaponsLevel = 0;
+
+  void Awake() override;
+  void Start() override;
+
+  /// Extends `table` to `levelCount` + 1 entries: each new level costs table[1].cost more than
+  /// the one before and adds the step from level 0 to level 1.
+  static void ExtendTable(std::vector<PlayerStatValue>& table, int levelCount);
+
+  template <class V>
+  void Reflect(V& v) {
+    v("moveSpeed", moveSpeed);
+    v("health", health);
+    v("pickupRange", pickupRange);
+    v("maxWeapons", maxWeapons);
+    v("moveSpeedLevelCount", moveSpeedLevelCount);
+    v("healthLevelCount", healthLevelCount);
+    v("pickupRangeLevelCount", pickupRangeLevelCount);
+  }
+};

@@ -1,0 +1,5 @@
+#include "weapons/Weapon.h"
+
+#include "platform/content/Reflect.h"
+
+EMBER_COMPONENT(Weapon);

@@ -1,0 +1,35 @@
+#include "support/Harness.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+#include "platform/input/Input.h"
+#include "platform/storage/Storage.h"
+
+namespace ember::test {
+
+namespace {
+const TempDir& UseDataDir(const TempDir& dir) {
+  SetDataDirectory(dir.path());
+  return dir;
+}
+}
+
+Harness::Harness(app::RuntimeOptions options)
+    : dt_(options.fixedDeltaTime), runtime_((UseDataDir(dataDir_), options)) {
+  Keyboard::Reset();
+  Log::ClearErrorLines();
+}
+
+Harness::~Harness() { SetDataDirectory({}); }
+
+void Harness::StepSeconds(double seconds) {
+  Step(static_cast<int>(std::llround(seconds / dt_)));
+}
+
+void Harness::BuildScene(const std::string& json, const std::string& label) {
+  content().BuildFromJson(nlohmann::ordered_json::parse(json), label, engine().activeScene());
+}
+
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The test world: the same runtime as the program (engine, content, physics, input) with a
+// fixed frame time, a temporary data directory and a capture of the log.
+
+#include <filesystem>
+#include <string>
+
+#include "app/Runtime.h"
+#include "platform/core/Log.h"
+#include "support/TempDir.h"
+
+namespace ember::test {
+
+class Harness {
+ public:
+  explicit Harness(app::RuntimeOptions options = {});
+  ~Harness();
+
+  app::Runtime& runtime() { return runtime_; }
+  Engine& engine() { return runtime_.engine(); }
+  Content& content() { return runtime_.content(); }
+  const TempDir& dataDir() const { return dataDir_; }
+  LogCapture& log() { return log_; }
+
+  /// Runs `frames` frames of the fixed frame time.
+  void Step(int frames = 1) { engine().Run(frames); }
+  /// Runs frames until `seconds` of unscaled time have passed.
+  void StepSeconds(double seconds);
+  /// Builds the objects of a scene-format JSON text into the active scene.
+  void BuildScene(const std::string& json, const std::string& label = "test scene");
+
+ private:
+  float dt_;
+  TempDir dataDir_;
+  LogCapture log_;
+  app::Runtime runtime_;
+};
+
+}
