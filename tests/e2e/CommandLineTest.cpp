@@ -1,0 +1,137 @@
+// The whole program from its command line: the hero's run, the profile on disk, content errors,
+// damaged save files and bad options.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "support/Program.h"
+#include "support/TempDir.h"
+
+namespace ember::test {
+namespace {
+
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+std::string ProfileJson(const fs::path& db) {
+  sqlite3* handle = nullptr;
+  std::string json;
+  if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(handle, "SELECT type, json FROM records WHERE key = 'player'", -1, &st, nullptr);
+    if (st && sqlite3_step(st) == SQLITE_ROW) {
+      json = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+      EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "myPlayerModel");
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(handle);
+  return json;
+}
+
+void SetMoveSpeedPoints(const fs::path& db, int points) {
+  sqlite3* handle = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
+  std::string sql = "UPDATE records SET json = json_set(json, '$.移动速度', " + std::to_string(points) +
+                    ") WHERE key = 'player'";
+  ASSERT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(handle);
+}
+
+Json Report(const ProgramResult& r) {
+  EXPECT_EQ(r.status, 0) << r.err;
+  return Json::parse(r.out);
+}
+
+TEST(CommandLineTest, HeroRunsToTheBorderAndTheDefaultProfileIsStored) {
+  TempDir data;
+  Json report = Report(RunProgram({"--headless", "--scene", "Main", "--seconds", "10", "--joystick", "1,0",
+                                   "--data-dir", data.path().string(), "--report", "-"}));
+  EXPECT_EQ(report["backend"], "headless");
+  EXPECT_EQ(report["scene"], "Main");
+  EXPECT_EQ(report["frames"], 600);
+  EXPECT_EQ(report["hero"]["x"].get<double>(), 15.0) << "clamped exactly";
+  EXPECT_EQ(report["hero"]["y"].get<double>(), 0.0);
+  EXPECT_EQ(report["errors"].size(), 0u);
+  for (const char* key : {"simulatedSeconds", "wallSeconds", "objects", "frameMs", "peakRssMB"})
+    EXPECT_TRUE(report.contains(key)) << key;
+
+  Json profile = Json::parse(ProfileJson(data / "SaveFile.db"));
+  EXPECT_EQ(profile["金币"], 0);
+  ASSERT_EQ(profile["playerInfos"].size(), 5u);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(profile["playerInfos"][i]["是否锁定"], i != 0);
+}
+
+TEST(CommandLineTest, PermanentSpeedPointsFromTheSaveFileSpeedTheHeroUp) {
+  TempDir data;
+  Report(RunProgram({"--headless", "--scene", "Main", "--frames", "1", "--data-dir", data.path().string()}));
+  SetMoveSpeedPoints(data / "SaveFile.db", 3);
+  Json report = Report(RunProgram({"--headless", "--scene", "Main", "--seconds", "1", "--dt", "0.5", "--joystick",
+                                   "1,0", "--data-dir", data.path().string(), "--report", "-"}));
+  EXPECT_EQ(report["hero"]["moveSpeed"].get<float>(), 5.3f);
+  EXPECT_EQ(report["hero"]["x"].get<float>(), 5.3f) << "one simulated second at full deflection";
+}
+
+TEST(CommandLineTest, BadContentExitsWithStatus3AndNamesTheFileAndPlace) {
+  struct Case {
+    std::string edit;  // replaces the first "PlayerController" component type or the whole file
+    std::vector<std::string> fragments;
+  };
+  std::ifstream in(fs::path(EMBER_TEST_SOURCE_DIR) / "../content/scenes/Main.json");
+  std::string main((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string s = main;
+    s.replace(s.find(from), from.size(), to);
+    return s;
+  };
+  const Case cases[] = {
+      {replaced("\"objects\": [", "\"objects\": [,"), {"scenes/Main.json", "line 2", "syntax error"}},
+      {replaced("\"type\": \"PlayerController\"", "\"type\": \"PlayerControler\""),
+       {"scenes/Main.json", "/components/2", "unknown component type \"PlayerControler\""}},
+      {replaced("\"#Player/Healthy\"", "\"#Player/Healthyy\""),
+       {"scenes/Main.json", "/healthy", "dangling reference \"#Player/Healthyy\""}},
+  };
+  for (const Case& c : cases) {
+    TempDir content, data;
+    fs::copy(fs::path(EMBER_TEST_SOURCE_DIR) / "../content", content.path(), fs::copy_options::recursive);
+    std::ofstream(content / "scenes/Main.json") << c.edit;
+    ProgramResult r = RunProgram({"--headless", "--scene", "Main", "--frames", "1", "--content",
+                                  content.path().string(), "--data-dir", data.path().string()});
+    EXPECT_EQ(r.status, 3) << r.err;
+    for (const auto& f : c.fragments) EXPECT_NE(r.err.find(f), std::string::npos) << "missing " << f << " in " << r.err;
+  }
+}
+
+TEST(CommandLineTest, ASaveFileThatIsNotADatabaseIsKeptAside) {
+  TempDir data;
+  const std::string garbage = "this is not a database, but it is the player's file";
+  std::ofstream(data / "SaveFile.db") << garbage;
+  ProgramResult r = RunProgram({"--headless", "--scene", "Main", "--frames", "2", "--data-dir", data.path().string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  int kept = 0;
+  for (auto& e : fs::directory_iterator(data.path()))
+    if (e.path().filename().string().rfind("SaveFile.damaged-", 0) == 0) {
+      std::ifstream moved(e.path());
+      std::string text((std::istreambuf_iterator<char>(moved)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(text, garbage);
+      ++kept;
+    }
+  EXPECT_EQ(kept, 1);
+  EXPECT_FALSE(ProfileJson(data / "SaveFile.db").empty()) << "a fresh default profile";
+}
+
+TEST(CommandLineTest, BadOptionsPrintUsageAndExitWith2) {
+  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+           {"--bogus"}, {"--seconds", "abc"}, {"--joystick", "2,0"}, {"--joystick", "1"}, {"--seconds", "1", "--frames", "2"},
+           {"--dt", "-1"}}) {
+    ProgramResult r = RunProgram(args);
+    EXPECT_EQ(r.status, 2) << args[0];
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << "usage shown for " << args[0];
+  }
+}
+
+}
+}

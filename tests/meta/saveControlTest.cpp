@@ -1,0 +1,101 @@
+// The profile: first launch, later launches, and save files that cannot be read.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+
+#include "meta/saveControl.h"
+#include "platform/content/Serialize.h"
+#include "platform/storage/Storage.h"
+#include "support/Harness.h"
+
+namespace ember::test {
+namespace {
+
+std::vector<std::filesystem::path> MovedAside(const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> out;
+  for (auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().filename().string().find(".damaged-") != std::string::npos &&
+        e.path().filename().string().find("-wal") == std::string::npos &&
+        e.path().filename().string().find("-shm") == std::string::npos)
+      out.push_back(e.path());
+  return out;
+}
+
+class SaveControlTest : public ::testing::Test {
+ protected:
+  Harness world;
+  saveControl& save = saveControl::instance();
+};
+
+TEST_F(SaveControlTest, FirstLaunchStoresTheDefaultProfileAndLogsIt) {
+  save.InitializeData();
+  const myPlayerModel& pm = save.pm;
+  EXPECT_EQ(pm.当前选中, 0);
+  EXPECT_EQ(pm.金币, 0);
+  EXPECT_EQ(pm.当前地图, 0);
+  ASSERT_EQ(pm.playerInfos.size(), 5u);
+  const char* names[] = {"英雄1", "英雄2", "英雄3", "英雄4", "英雄5"};
+  const int health[] = {100, 150, 120, 130, 110}, attack[] = {20, 25, 23, 27, 22};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(pm.playerInfos[i].id, i + 1);
+    EXPECT_EQ(pm.playerInfos[i].是否锁定, i != 0);
+    EXPECT_EQ(pm.playerInfos[i].名字, names[i]);
+    EXPECT_EQ(pm.playerInfos[i].血量, health[i]);
+    EXPECT_EQ(pm.playerInfos[i].攻击力, attack[i]);
+    EXPECT_EQ(pm.playerInfos[i].主攻击技能, i + 1);
+  }
+  EXPECT_TRUE(world.log().Contains("\"playerInfos\":[{\"id\":1,\"是否锁定\":false,\"名字\":\"英雄1\""));
+  LoadResult stored = SaveFile::Named().Load("player", "myPlayerModel");
+  ASSERT_TRUE(stored.ok());
+  EXPECT_EQ(stored.json.rfind("{\"当前选中\":0,\"金币\":0,\"攻击力\":0,\"血量\":0,\"移动速度\":0,\"当前地图\":0,", 0), 0u)
+      << stored.json;
+}
+
+TEST_F(SaveControlTest, LaterLaunchesUseTheStoredProfileUnchanged) {
+  save.InitializeData();
+  save.pm.当前选中 = 2;
+  save.pm.金币 = 0;
+  save.pm.playerInfos[2].是否锁定 = false;
+  save.save();
+  save.pm.当前地图 = 1;  // a map choice is not saved by itself
+
+  SaveFile::CloseAll();
+  save.InitializeData();
+  EXPECT_EQ(save.pm.当前选中, 2);
+  EXPECT_FALSE(save.pm.playerInfos[2].是否锁定);
+  EXPECT_EQ(save.pm.当前地图, 0) << "the reload drops the unsaved map choice";
+}
+
+TEST_F(SaveControlTest, UnreadableProfilesAreMovedAsideAndReplacedByTheDefault) {
+  struct Case {
+    const char* type;
+    const char* json;
+  };
+  // Another record type under the key, and a profile whose fields have the wrong kinds.
+  for (const Case& c : {Case{"PlayerModel", R"({"金币": 999})"}, Case{"myPlayerModel", R"({"金币": "lots"})"}}) {
+    SaveFile::CloseAll();
+    for (auto& p : MovedAside(world.dataDir().path())) std::filesystem::remove(p);
+    ASSERT_TRUE(SaveFile::Named().Save("player", c.type, c.json));
+    save.InitializeData();
+    EXPECT_EQ(save.pm.金币, 0) << c.type;
+    EXPECT_EQ(save.pm.playerInfos.size(), 5u);
+    auto moved = MovedAside(world.dataDir().path());
+    ASSERT_EQ(moved.size(), 1u) << c.type;
+    // What the player had is still in the moved file.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(moved[0].c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT json FROM records WHERE key='player'", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))), c.json);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    EXPECT_TRUE(SaveFile::Named().Load("player", "myPlayerModel").ok()) << "a fresh profile is stored";
+  }
+  EXPECT_TRUE(world.log().Contains("profile could not be", LogLevel::Error));
+}
+
+}
+}
