@@ -2,7 +2,7 @@
 
 #include "meta/saveControl.h"
 #include "platform/core/Random.h"
-#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
 #include "platform/physics/Physics.h"
 
 namespace app {

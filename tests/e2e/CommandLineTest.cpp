@@ -67,7 +67,8 @@ TEST(CommandLineTest, HeroRunsToTheBorderAndTheDefaultProfileIsStored) {
 
 TEST(CommandLineTest, PermanentSpeedPointsFromTheSaveFileSpeedTheHeroUp) {
   TempDir data;
-  Report(RunProgram({"--headless", "--scene", "Main", "--frames", "1", "--data-dir", data.path().string()}));
+  ProgramResult first = RunProgram({"--headless", "--scene", "Main", "--frames", "1", "--data-dir", data.path().string()});
+  ASSERT_EQ(first.status, 0) << first.err;
   SetMoveSpeedPoints(data / "SaveFile.db", 3);
   Json report = Report(RunProgram({"--headless", "--scene", "Main", "--seconds", "1", "--dt", "0.5", "--joystick",
                                    "1,0", "--data-dir", data.path().string(), "--report", "-"}));
