@@ -6,7 +6,12 @@
 #include <fstream>
 #include <numeric>
 
+#include "arena/LevelManager.h"
 #include "arena/PlayerController.h"
+#include "arena/PlayerHealthController.h"
+#include "progression/CoinController.h"
+#include "progression/ExperienceLevelController.h"
+#include "weapons/Weapon.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -41,7 +46,42 @@ Json HeroJson() {
   PlayerController* hero = PlayerController::instance.get();
   if (!hero) return nullptr;
   glm::vec3 p = hero->transform().position();
-  return {{"x", p.x}, {"y", p.y}, {"moveSpeed", hero->moveSpeed}, {"pickupRange", hero->pickupRange}};
+  Json out = {{"x", p.x}, {"y", p.y}};
+  if (auto* health = PlayerHealthController::instance.get()) {
+    out["health"] = health->currentHealth;
+    out["maxHealth"] = health->maxHealth;
+  }
+  out["alive"] = hero->object().activeSelf();
+  out["moveSpeed"] = hero->moveSpeed;
+  out["pickupRange"] = hero->pickupRange;
+  return out;
+}
+
+Json WeaponsJson() {
+  Json list = Json::array();
+  PlayerController* hero = PlayerController::instance.get();
+  if (!hero) return list;
+  for (const auto* weapons : {&hero->assignedWeapons, &hero->fullyLevelledprivateWeapons})
+    for (const auto& w : *weapons)
+      if (w) list.push_back({{"name", w->object().name}, {"level", w->weaponLevel}});
+  return list;
+}
+
+void AddRunKeys(Json& report) {
+  if (auto* level = LevelManager::instance.get()) report["runTimer"] = level->timer();
+  if (auto* xp = ExperienceLevelController::instance.get()) {
+    report["level"] = xp->currentLevel;
+    report["levelUps"] = xp->levelUps();
+    report["experience"] = xp->currentExperience;
+  }
+  if (auto* coins = CoinController::instance.get()) {
+    report["coins"] = coins->currentCoins;
+    report["coinsCollected"] = coins->coinsCollected();
+  }
+  if (auto* health = PlayerHealthController::instance.get()) {
+    report["deaths"] = health->deaths();
+    report["revives"] = health->revives();
+  }
 }
 
 }
@@ -53,7 +93,9 @@ std::string BuildRunReport(const ReportInputs& in) {
   report["frames"] = in.frames;
   report["simulatedSeconds"] = in.simulatedSeconds;
   report["wallSeconds"] = in.wallSeconds;
+  AddRunKeys(report);
   report["hero"] = HeroJson();
+  report["weapons"] = WeaponsJson();
   report["objects"] = ember::Engine::Exists() ? ember::Engine::Current().objectCount() : 0;
   report["frameMs"] = FrameJson(in.frameStats);
   report["peakRssMB"] = PeakRssMB();

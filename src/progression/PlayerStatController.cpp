@@ -1,8 +1,27 @@
 #include "progression/PlayerStatController.h"
 
+#include <cmath>
+
+#include "arena/PlayerController.h"
+#include "arena/PlayerHealthController.h"
 #include "platform/content/Reflect.h"
+#include "progression/CoinController.h"
+#include "progression/PlayerStatUpgradeDisplay.h"
+#include "progression/UIController.h"
+
+using namespace ember;
 
 EMBER_COMPONENT(PlayerStatController);
+
+namespace {
+void Show(PlayerStatUpgradeDisplay* widget, const std::vector<PlayerStatValue>& table, int level) {
+  if (!widget) return;
+  if (level < static_cast<int>(table.size()) - 1)
+    widget->UpdateDisplay(table[level + 1].cost, table[level].value, table[level + 1].value);
+  else
+    widget->ShowMaxLevel();
+}
+}
 
 void PlayerStatController::Awake() { instance = this; }
 
@@ -20,4 +39,47 @@ void PlayerStatController::ExtendTable(std::vector<PlayerStatValue>& table, int 
     table.emplace_back(last.cost + second.cost, last.value + (second.value - first.value));
     ++i;
   }
+}
+
+void PlayerStatController::Update() {
+  UIController* ui = UIController::instance.get();
+  if (ui && ui->levelUpPanel && ui->levelUpPanel->activeSelf()) UpdateDisplay();
+}
+
+void PlayerStatController::UpdateDisplay() {
+  UIController& ui = *UIController::instance;
+  Show(ui.moveSpeedUpgradeDisplay.get(), moveSpeed, moveSpeedLevel);
+  Show(ui.healthUpgradeDisplay.get(), health, healthLevel);
+  Show(ui.pickupRangeUpgradeDisplay.get(), pickupRange, pickupRangeLevel);
+  Show(ui.maxWeaponsUpgradeDisplay.get(), maxWeapons, maxWeaponsLevel);
+}
+
+void PlayerStatController::PurchaseMoveSpeed() {
+  ++moveSpeedLevel;
+  CoinController::instance->SpendCoins(moveSpeed[moveSpeedLevel].cost);
+  UpdateDisplay();
+  PlayerController::instance->moveSpeed = moveSpeed[moveSpeedLevel].value;
+}
+
+void PlayerStatController::PurchaseHealth() {
+  ++healthLevel;
+  CoinController::instance->SpendCoins(health[healthLevel].cost);
+  UpdateDisplay();
+  PlayerHealthController& hero = *PlayerHealthController::instance;
+  hero.maxHealth = health[healthLevel].value;
+  hero.currentHealth += health[healthLevel].value - health[healthLevel - 1].value;
+}
+
+void PlayerStatController::PurchasePickupRange() {
+  ++pickupRangeLevel;
+  CoinController::instance->SpendCoins(pickupRange[pickupRangeLevel].cost);
+  UpdateDisplay();
+  PlayerController::instance->pickupRange = pickupRange[pickupRangeLevel].value;
+}
+
+void PlayerStatController::PurchaseMaxWeapons() {
+  ++maxWeaponsLevel;
+  CoinController::instance->SpendCoins(maxWeapons[maxWeaponsLevel].cost);
+  UpdateDisplay();
+  PlayerController::instance->maxWeapons = static_cast<int>(std::nearbyint(maxWeapons[maxWeaponsLevel].value));
 }

@@ -17,6 +17,15 @@ class PlayerStatController : public ember::Component {
 
   void Awake() override;
   void Start() override;
+  /// Keeps the stat widgets current while the level-up panel is open.
+  void Update() override;
+
+  /// Refreshes the four stat widgets of the level-up panel.
+  void UpdateDisplay();
+  void PurchaseMoveSpeed();
+  void PurchaseHealth();
+  void PurchasePickupRange();
+  void PurchaseMaxWeapons();
 
   /// Extends `table` to `levelCount` + 1 entries: each new level costs table[1].cost more than
   /// the one before and adds the step from level 0 to level 1.

@@ -1,5 +1,32 @@
 #include "weapons/Weapon.h"
 
+#include <algorithm>
+
+#include "arena/PlayerController.h"
+#include "meta/saveControl.h"
 #include "platform/content/Reflect.h"
 
+using namespace ember;
+
 EMBER_COMPONENT(Weapon);
+
+void Weapon::LevelUp() {
+  int last = static_cast<int>(stats.size()) - 1;
+  if (weaponLevel >= last) return;
+  ++weaponLevel;
+  statsUpdated = true;
+  if (weaponLevel < last) return;
+  PlayerController& hero = *PlayerController::instance;
+  hero.fullyLevelledprivateWeapons.emplace_back(this);
+  auto& assigned = hero.assignedWeapons;
+  assigned.erase(std::remove(assigned.begin(), assigned.end(), Ref<Weapon>(this)), assigned.end());
+}
+
+float Weapon::HeroAttack() { return static_cast<float>(saveControl::instance().pm.攻击力); }
+
+bool Weapon::TickCounter(float& counter, float interval, float dt) {
+  counter -= dt;
+  if (counter > 0.0f) return false;
+  counter = interval;
+  return true;
+}

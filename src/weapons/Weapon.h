@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/SceneObject.h"
+#include "platform/render/Render.h"
 #include "weapons/WeaponStats.h"
 
 class Weapon : public ember::Component {
@@ -16,13 +17,27 @@ class Weapon : public ember::Component {
   int weaponLevel = 0;
   /// Set by a level-up; the weapon kind re-applies its statistics in its next step.
   bool statsUpdated = false;
-  /// The weapon's name as the level-up offer shows it.
-  std::string weaponName;
+  /// Picture of the weapon on the level-up buttons.
+  ember::Sprite icon;
+
+  /// Raises the level by one below the last; a weapon reaching its last level moves from the
+  /// hero's assigned list to the fully levelled one and is no longer offered.
+  void LevelUp();
+
+  /// The current level's entry.
+  const WeaponStats& currentStats() const { return stats[static_cast<std::size_t>(weaponLevel)]; }
+  /// The hero's permanent attack points as a float (added to most kinds' damage).
+  static float HeroAttack();
+
+  /// The firing timer: counts `counter` down by `dt`; when it reaches 0 it is set to `interval`
+  /// (not increased by it, so a late frame does not shorten the next interval) and true is
+  /// returned: fire once.
+  static bool TickCounter(float& counter, float interval, float dt);
 
   template <class V>
   void Reflect(V& v) {
     v("stats", stats);
     v("weaponLevel", weaponLevel);
-    v("weaponName", weaponName);
+    v("icon", icon);
   }
 };

@@ -1,0 +1,47 @@
+#include "arena/LevelManager.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "platform/content/Reflect.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Text.h"
+#include "progression/UIController.h"
+
+using namespace ember;
+
+EMBER_COMPONENT(LevelManager);
+
+void LevelManager::Awake() { instance = this; }
+
+void LevelManager::Start() { gameActive_ = true; }
+
+void LevelManager::Update() {
+  if (!gameActive_) return;
+  timer_ += Time::deltaTime;
+  UIController::instance->UpdateTimer(timer_);
+}
+
+void LevelManager::EndLevel() {
+  gameActive_ = false;
+  StartRoutine(*this, EndLevelCo());
+}
+
+void LevelManager::復活() {
+  gameActive_ = true;
+  UIController::instance->levelEndScreen->SetActive(false);
+}
+
+std::string LevelManager::EndTimeText(float t) {
+  int minutes = static_cast<int>(std::floor(t / 60.0f));
+  int seconds = static_cast<int>(std::floor(std::fmod(t, 60.0f)));
+  return fmt::format("{} 分 {:02d} 秒", minutes, seconds);
+}
+
+Routine LevelManager::EndLevelCo() {
+  co_await WaitForSeconds{waitToShowEndScreen};
+  UIController& ui = *UIController::instance;
+  ui.endTimeText->SetText(EndTimeText(timer_));
+  ui.levelEndScreen->SetActive(true);
+}

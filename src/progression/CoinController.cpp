@@ -1,0 +1,33 @@
+#include "progression/CoinController.h"
+
+#include "platform/content/Reflect.h"
+#include "platform/core/Engine.h"
+#include "progression/CoinPickup.h"
+#include "progression/SFXManager.h"
+#include "progression/UIController.h"
+
+using namespace ember;
+
+EMBER_COMPONENT(CoinController);
+
+void CoinController::Awake() { instance = this; }
+
+void CoinController::AddCoins(int coinsToAdd) {
+  currentCoins += coinsToAdd;
+  collected_ += coinsToAdd;
+  UIController::instance->UpdateCoins();
+  SFXManager::instance->PlaySFXPitched(2);
+}
+
+void CoinController::SpendCoins(int coinsToSpend) {
+  currentCoins -= coinsToSpend;
+  UIController::instance->UpdateCoins();
+}
+
+void CoinController::DropCoin(glm::vec3 position, int value) {
+  CoinPickup& copy = Instantiate(*coin);
+  copy.transform().SetPosition(position + glm::vec3(0.2f, 0.1f, 0.0f));
+  copy.transform().SetRotation(glm::quat(1, 0, 0, 0));
+  copy.coinAmount = value;
+  copy.object().SetActive(true);
+}

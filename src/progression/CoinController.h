@@ -1,0 +1,37 @@
+#pragma once
+// The run's purse of coins (not the profile's gold): added to by collected coins, spent on stat
+// upgrades, lost when the arena is left.
+
+#include <glm/vec3.hpp>
+
+#include "platform/core/SceneObject.h"
+
+class CoinPickup;
+
+class CoinController : public ember::Component {
+ public:
+  static inline ember::Ref<CoinController> instance;
+
+  int currentCoins = 0;
+  /// The coin that DropCoin copies.
+  ember::Ref<CoinPickup> coin;
+
+  void Awake() override;
+
+  void AddCoins(int coinsToAdd);
+  void SpendCoins(int coinsToSpend);
+  /// A new coin worth `value` at `position` + (0.2, 0.1, 0). Coins are not pooled.
+  void DropCoin(glm::vec3 position, int value);
+
+  /// Coins collected during the run (for the run report).
+  int coinsCollected() const { return collected_; }
+
+  template <class V>
+  void Reflect(V& v) {
+    v("currentCoins", currentCoins);
+    v("coin", coin);
+  }
+
+ private:
+  int collected_ = 0;
+};

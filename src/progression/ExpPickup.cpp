@@ -1,0 +1,40 @@
+#include "progression/ExpPickup.h"
+
+#include "arena/PlayerController.h"
+#include "arena/PlayerHealthController.h"
+#include "platform/content/Reflect.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Physics.h"
+#include "pool/PoolResourceManager.h"
+#include "progression/ExperienceLevelController.h"
+
+using namespace ember;
+
+EMBER_COMPONENT(ExpPickup);
+
+void ExpPickup::Awake() { templateMoveSpeed_ = moveSpeed; }
+
+void ExpPickup::Start() {
+  if (PlayerHealthController* health = PlayerHealthController::instance.get())
+    player_ = health->GetComponent<PlayerController>();
+}
+
+// A gem taken from the pool starts as a fresh gem of its template: at rest, at the template's
+// speed, testing the range on its first frame. It is also put back so when it returns to the
+// pool, because the pool makes new gems by copying idle ones.
+void ExpPickup::OnEnable() { ResetToTemplate(); }
+void ExpPickup::OnDisable() { ResetToTemplate(); }
+
+void ExpPickup::ResetToTemplate() {
+  flight_ = {};
+  moveSpeed = templateMoveSpeed_;
+}
+
+void ExpPickup::Update() { flight_.Step(transform(), player_.get(), moveSpeed, timeBetweenChecks, Time::deltaTime); }
+
+void ExpPickup::OnTriggerEnter2D(Collider2D& other) {
+  // A gem already handed back (two contacts in one frame) is not counted twice.
+  if (!other.CompareTag("Player") || !object().activeInHierarchy()) return;
+  ExperienceLevelController::instance->GetExp(expValue);
+  PoolResourceManager::Instance().ReturnObjectToPool(object(), true);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// An experience gem: waits where it fell until the hero is within pickup range, flies to the
+// hero, and on contact adds its value to the run's experience and goes back to its pool.
+
+#include "platform/core/SceneObject.h"
+#include "progression/PickupFlight.h"
+
+class PlayerController;
+
+class ExpPickup : public ember::Component {
+ public:
+  int expValue = 1;
+  /// World units per second; the hero's speed is added when the flight starts.
+  float moveSpeed = 5.0f;
+  /// Seconds between range tests.
+  float timeBetweenChecks = 0.2f;
+
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+  void OnTriggerEnter2D(ember::Collider2D& other) override;
+
+  bool movingToPlayer() const { return flight_.movingToPlayer; }
+
+  template <class V>
+  void Reflect(V& v) {
+    v("expValue", expValue);
+    v("moveSpeed", moveSpeed);
+    v("timeBetweenChecks", timeBetweenChecks);
+  }
+
+ private:
+  void ResetToTemplate();
+  PickupFlight flight_;
+  float templateMoveSpeed_ = 0.0f;
+  ember::Ref<PlayerController> player_;
+};

@@ -1,0 +1,65 @@
+#include "progression/ExperienceLevelController.h"
+
+#include "arena/PlayerController.h"
+#include "platform/content/Reflect.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "pool/PoolResourceManager.h"
+#include "progression/ExpPickup.h"
+#include "progression/LevelUpSelectionButton.h"
+#include "progression/PlayerStatController.h"
+#include "progression/SFXManager.h"
+#include "progression/UIController.h"
+#include "weapons/Weapon.h"
+
+using namespace ember;
+
+EMBER_COMPONENT(ExperienceLevelController);
+
+void ExperienceLevelController::Awake() { instance = this; }
+
+void ExperienceLevelController::SpawnExp(glm::vec3 position, int expValue) {
+  SceneObject* gem = PoolResourceManager::Instance().GetObjectFromPool(pickup->object(), true, 1, true);
+  if (!gem) return;
+  gem->transform().SetPosition(position);
+  gem->GetComponent<ExpPickup>()->expValue = expValue;
+}
+
+void ExperienceLevelController::GetExp(int amountToGet) {
+  if (currentLevel > 最大等级) return;
+  currentExperience += amountToGet;
+  int need = currentLevel * 10;
+  if (currentExperience >= need) LevelUp();
+  UIController::instance->UpdateExperience(currentExperience, need, currentLevel);
+  SFXManager::instance->PlaySFXPitched(2);
+}
+
+void ExperienceLevelController::LevelUp() {
+  currentExperience = 0;
+  ++currentLevel;
+  ++levelUps_;
+  UIController& ui = *UIController::instance;
+  ui.levelUpPanel->SetActive(true);
+  Time::timeScale = 0.0f;
+
+  weaponsToUpgrade.clear();
+  PlayerController& hero = *PlayerController::instance;
+  std::vector<Ref<Weapon>> candidates = hero.assignedWeapons;
+  // New weapons are offered only while a slot is free: carried weapons (assigned and fully
+  // levelled) fewer than the hero's weapon slots.
+  int carried = static_cast<int>(hero.assignedWeapons.size() + hero.fullyLevelledprivateWeapons.size());
+  if (carried < hero.maxWeapons)
+    candidates.insert(candidates.end(), hero.unassignedWeapons.begin(), hero.unassignedWeapons.end());
+  for (int pick = 0; pick < 3 && !candidates.empty(); ++pick) {
+    int i = Random::Range(0, static_cast<int>(candidates.size()));
+    weaponsToUpgrade.push_back(candidates[i]);
+    candidates.erase(candidates.begin() + i);
+  }
+
+  for (std::size_t i = 0; i < weaponsToUpgrade.size() && i < ui.levelUpButtons.size(); ++i)
+    ui.levelUpButtons[i]->UpdateButtonDisplay(*weaponsToUpgrade[i]);
+  for (std::size_t i = 0; i < ui.levelUpButtons.size(); ++i)
+    ui.levelUpButtons[i]->object().SetActive(i < weaponsToUpgrade.size());
+
+  PlayerStatController::instance->UpdateDisplay();
+}

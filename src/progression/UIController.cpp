@@ -1,0 +1,106 @@
+#include "progression/UIController.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "platform/content/Reflect.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiEvent.h"
+#include "progression/CoinController.h"
+#include "progression/LevelUpSelectionButton.h"
+#include "progression/PlayerStatUpgradeDisplay.h"
+#include "progression/PlayerStatController.h"
+
+using namespace ember;
+
+EMBER_COMPONENT(UIController);
+
+namespace {
+[[maybe_unused]] const bool actionsRegistered = UiActions::Add("PauseUnpause", &UIController::PauseUnpause) &&
+                               UiActions::Add("SkipLevelUp", &UIController::SkipLevelUp) &&
+                               UiActions::Add("GoToMainMenu", &UIController::GoToMainMenu) &&
+                               UiActions::Add("Restart", &UIController::Restart) &&
+                               UiActions::Add("QuitGame", &UIController::QuitGame) &&
+                               UiActions::Add("PurchaseMoveSpeed", &UIController::PurchaseMoveSpeed) &&
+                               UiActions::Add("PurchaseHealth", &UIController::PurchaseHealth) &&
+                               UiActions::Add("PurchasePickupRange", &UIController::PurchasePickupRange) &&
+                               UiActions::Add("PurchaseMaxWeapons", &UIController::PurchaseMaxWeapons) &&
+                               UiActions::Add("复活", &UIController::复活);
+}
+
+void UIController::Awake() { instance = this; }
+
+void UIController::Update() {
+  if (Keyboard::GetKeyDown(Key::Escape)) PauseUnpause();
+}
+
+void UIController::UpdateExperience(int currentExp, int levelExp, int currentLvl) {
+  explvlSlider->SetMaxValue(static_cast<float>(levelExp));
+  explvlSlider->SetValue(static_cast<float>(currentExp));
+  expLvlText->SetText("等级: " + std::to_string(currentLvl));
+}
+
+std::string UIController::TimerText(float t) {
+  int minutes = static_cast<int>(std::floor(t / 60.0f));
+  int seconds = static_cast<int>(std::floor(std::fmod(t, 60.0f)));
+  return fmt::format("时间: {}:{:02d}", minutes, seconds);
+}
+
+void UIController::UpdateTimer(float time) { timeText->SetText(TimerText(time)); }
+
+void UIController::UpdateCoins() { coinText->SetText("Coins: " + std::to_string(CoinController::instance->currentCoins)); }
+
+void UIController::PauseUnpause() {
+  if (!pauseScreen->activeSelf()) {
+    pauseScreen->SetActive(true);
+    Time::timeScale = 0.0f;
+  } else {
+    pauseScreen->SetActive(false);
+    if (!levelUpPanel->activeSelf()) Time::timeScale = 1.0f;
+  }
+}
+
+void UIController::SkipLevelUp() {
+  levelUpPanel->SetActive(false);
+  Time::timeScale = 1.0f;
+}
+
+void UIController::LoadSceneAtNormalSpeed(const std::string& name) {
+  Engine& engine = Engine::Current();
+  if (!engine.sceneSource() || !engine.sceneSource()->Exists(name)) {
+    Log::Error("there is no scene named \"" + name + "\" to load");
+    return;
+  }
+  engine.LoadScene(name);
+  Time::timeScale = 1.0f;
+}
+
+void UIController::GoToMainMenu() { LoadSceneAtNormalSpeed(mainMenuName); }
+void UIController::Restart() { LoadSceneAtNormalSpeed("Main"); }
+void UIController::QuitGame() { Application::Quit(); }
+
+void UIController::PurchaseMoveSpeed() {
+  PlayerStatController::instance->PurchaseMoveSpeed();
+  SkipLevelUp();
+}
+void UIController::PurchaseHealth() {
+  PlayerStatController::instance->PurchaseHealth();
+  SkipLevelUp();
+}
+void UIController::PurchasePickupRange() {
+  PlayerStatController::instance->PurchasePickupRange();
+  SkipLevelUp();
+}
+void UIController::PurchaseMaxWeapons() {
+  PlayerStatController::instance->PurchaseMaxWeapons();
+  SkipLevelUp();
+}
+
+void UIController::复活() { Log::Info("复活: rewarded adverts are not available in this build yet"); }
