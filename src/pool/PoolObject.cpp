@@ -1,0 +1,5 @@
+#include "pool/PoolObject.h"
+
+#include "platform/content/Reflect.h"
+
+EMBER_COMPONENT(PoolObject);
