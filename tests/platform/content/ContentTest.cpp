@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/content/Content.h"
 #include "platform/content/Reflect.h"
@@ -153,6 +155,23 @@ TEST_F(ContentTest, ErrorsNameTheFileAndThePlace) {
     for (const std::string& fragment : c.fragments)
       EXPECT_NE(error.find(fragment), std::string::npos) << "error: " << error << "\nmissing: " << fragment;
   }
+}
+
+TEST_F(ContentTest, AsynchronousLoadReplacesTheSceneInALaterFrame) {
+  Load(R"({"objects": [{"name": "Old"}]})");
+  Write(dir / "scenes/Next.json", R"({"objects": [{"name": "New", "components": [{"type": "Holder"}]}]})");
+  AsyncOp op = engine.LoadSceneAsync("Next");
+  EXPECT_FALSE(op.isDone());
+  EXPECT_NE(Find("Old"), nullptr);
+  for (int i = 0; i < 2000 && !op.isDone(); ++i) {
+    engine.Tick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(op.isDone());
+  EXPECT_FLOAT_EQ(op.progress(), 1.0f);
+  EXPECT_EQ(Find("Old"), nullptr);
+  EXPECT_NE(Find("New"), nullptr);
+  EXPECT_EQ(engine.activeScene().name(), "Next");
 }
 
 TEST_F(ContentTest, ResourcePathsCannotLeaveTheStore) {

@@ -208,6 +208,8 @@ TEST_F(LifecycleTest, ObjectsKeptAcrossScenesSurviveALoad) {
   KeepAcrossScenes(kept);
   Ref<SceneObject> keptRef = &kept, goneRef = &gone;
   engine.LoadScene("Next");
+  EXPECT_TRUE(goneRef) << "the load waits for the end of the frame";
+  engine.Tick();
   EXPECT_TRUE(keptRef);
   EXPECT_FALSE(goneRef);
   EXPECT_EQ(engine.activeScene().name(), "Next");
