@@ -5,13 +5,14 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/Autoplay.h"
 #include "app/RunReport.h"
 #include "app/Runtime.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
+#include "platform/input/VariableJoystick.h"
 #include "platform/storage/Storage.h"
 
 namespace app {
@@ -64,8 +65,10 @@ int RunGame(const Options& options) {
       if (options.seconds) return ember::Time::unscaledTime >= *options.seconds;
       return false;
     };
+    Autoplay bot;
+    if (options.joystick) ember::VariableJoystick::HoldAll(*options.joystick);
     while (!done()) {
-      if (options.joystick) ember::VariableJoystick::HoldAll(*options.joystick);
+      if (options.autoplay) bot.Step();
       runtime.engine().Tick();
       stats.Add(runtime.engine().lastFrameSeconds());
       ++frames;

@@ -1,0 +1,33 @@
+#pragma once
+// The autoplay bot: plays a run as a person would, through the same joystick and buttons. It
+// keeps away from enemies and the arena's border, walks to gems and coins, takes a level-up
+// choice (or an affordable stat, or skips), and presses revive once when the end screen offers it.
+
+#include <glm/vec2.hpp>
+
+#include <vector>
+
+namespace ember {
+class Collider2D;
+}
+
+namespace app {
+
+class Autoplay {
+ public:
+  /// Decides this frame's input; call before each frame.
+  void Step();
+
+  int choicesMade() const { return choices_; }
+
+ private:
+  glm::vec2 Steer(glm::vec2 hero);
+  void HandlePanels();
+
+  std::vector<ember::Collider2D*> nearby_;
+  int choices_ = 0;
+  bool reviveUsed_ = false;
+  int framesOnEndScreen_ = 0;
+};
+
+}
