@@ -341,10 +341,7 @@ SceneObject& Engine::Instantiate(const SceneObject& original, Transform* parent,
 // ---- scenes
 
 void Engine::LoadScene(const std::string& name) {
-  if (!inFrame_) {
-    LoadSceneNow(name);
-    return;
-  }
+  // Always at the end of a frame: the caller (a button's handler, say) may belong to the scene.
   syncLoad_ = name;
 }
 

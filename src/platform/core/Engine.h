@@ -73,7 +73,7 @@ class Engine {
   Scene& persistentScene() { return persistent_; }
   Scene& templateScene() { return templates_; }
 
-  /// Replaces the active scene at the end of this frame (or at once when no frame is running).
+  /// Replaces the active scene at the end of this frame (of the next one when none is running).
   void LoadScene(const std::string& name);
   /// Reads the scene on a worker; it replaces the active scene at the end of the frame in which
   /// it is ready and its activation is allowed. The operation is done after the replacement.
