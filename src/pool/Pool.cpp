@@ -9,7 +9,9 @@
 using namespace ember;
 
 namespace {
-bool Gone(const Ref<PoolObject>& entry) { return !entry || entry->object().destroyRequested(); }
+bool Gone(const Ref<PoolObject>& entry) {
+  return !entry || entry->object().destroyRequested();
+}
 }
 
 Pool::Pool(std::string name, const SceneObject* poolObjectPrefab, SceneObject* rootPoolObj, int initialCount,
@@ -18,7 +20,8 @@ Pool::Pool(std::string name, const SceneObject* poolObjectPrefab, SceneObject* r
   if (!poolObjectPrefab) return;
   template_ = poolObjectPrefab;
 
-  SceneObject& root = SceneObject::Create(poolName + "Pool", rootPoolObj ? &rootPoolObj->transform() : nullptr);
+  SceneObject& root =
+      SceneObject::Create(poolName + "Pool", rootPoolObj ? &rootPoolObj->transform() : nullptr);
   rootObj = root;
 
   SceneObject& first = Instantiate(*poolObjectPrefab, &root.transform());
@@ -94,9 +97,14 @@ SceneObject* Pool::NextAvailableObject(bool autoActive) {
   if (available < 2) {
     int add = 0;
     switch (inflationType) {
-      case PoolInflationType::INCREASE: add = 1; break;
-      case PoolInflationType::DOUBLE: add = useStack_ ? available : available + std::max(objectsInUse, 0); break;
-      default: return nullptr;
+      case PoolInflationType::INCREASE:
+        add = 1;
+        break;
+      case PoolInflationType::DOUBLE:
+        add = useStack_ ? available : available + std::max(objectsInUse, 0);
+        break;
+      default:
+        return nullptr;
     }
     // A pool emptied by others (its idle objects destroyed) refills to two from the template.
     FillPool(std::max(add, 2 - available));

@@ -33,8 +33,6 @@ class Pool {
   /// empty pool without a root. The template is not retained beyond a weak handle.
   Pool(std::string poolName, const ember::SceneObject* poolObjectPrefab, ember::SceneObject* rootPoolObj,
        int initialCount, PoolInflationType type, bool useStack);
-  Pool(Pool&&) = default;
-  Pool& operator=(Pool&&) = default;
 
   /// An idle object, marked handed out and activated when `autoActive`; it stays a child of
   /// the root with the placement it was put away with. First grows when fewer than two are

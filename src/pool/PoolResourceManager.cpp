@@ -35,9 +35,13 @@ Pool* PoolResourceManager::FindPool(std::string_view name) {
   return lastFound_;
 }
 
-bool PoolResourceManager::HasPool(const SceneObject* cell) { return cell && FindPool(cell->name); }
+bool PoolResourceManager::HasPool(const SceneObject* cell) {
+  return cell && FindPool(cell->name);
+}
 
-bool PoolResourceManager::HasPoolName(std::string_view name) { return FindPool(name) != nullptr; }
+bool PoolResourceManager::HasPoolName(std::string_view name) {
+  return FindPool(name) != nullptr;
+}
 
 void PoolResourceManager::Register(std::unique_ptr<Pool> pool) {
   std::string name = pool->poolName;
@@ -58,7 +62,8 @@ PoolResourceManager::PoolMap::iterator PoolResourceManager::Drop(PoolMap::iterat
   return poolDict.erase(it);
 }
 
-void PoolResourceManager::InitPool(std::string_view poolName, int size, PoolInflationType type, bool useStack) {
+void PoolResourceManager::InitPool(std::string_view poolName, int size, PoolInflationType type,
+                                   bool useStack) {
   if (FindPool(poolName)) return;
   Content* content = Content::Current();
   SceneObject* cell = content ? content->LoadTemplate(poolName) : nullptr;
@@ -76,8 +81,8 @@ void PoolResourceManager::InitPool(const SceneObject* cell, int size, PoolInflat
   Register(std::make_unique<Pool>(cell->name, cell, &object(), size, type, useStack));
 }
 
-SceneObject* PoolResourceManager::GetObjectFromPool(std::string_view poolName, bool autoActive, int autoCreate,
-                                                    bool useStack) {
+SceneObject* PoolResourceManager::GetObjectFromPool(std::string_view poolName, bool autoActive,
+                                                    int autoCreate, bool useStack) {
   BusyScope busy(*this);
   Pool* pool = FindPool(poolName);
   if (!pool && autoCreate > 0) {
@@ -87,8 +92,8 @@ SceneObject* PoolResourceManager::GetObjectFromPool(std::string_view poolName, b
   return pool ? pool->NextAvailableObject(autoActive) : nullptr;
 }
 
-SceneObject* PoolResourceManager::GetObjectFromPool(const SceneObject* poolName, bool autoActive, int autoCreate,
-                                                    bool useStack) {
+SceneObject* PoolResourceManager::GetObjectFromPool(const SceneObject* poolName, bool autoActive,
+                                                    int autoCreate, bool useStack) {
   if (!poolName) return nullptr;
   BusyScope busy(*this);
   Pool* pool = FindPool(poolName->name);

@@ -41,7 +41,8 @@ class PoolResourceManager : public ember::Component {
   /// An object of pool `poolName` (see Pool::NextAvailableObject), or null. When the pool
   /// does not exist and `autoCreate` > 0, it is made first with that count and INCREASE.
   /// One hash lookup (none when the same pool was asked for last).
-  ember::SceneObject* GetObjectFromPool(std::string_view poolName, bool autoActive, int autoCreate, bool useStack);
+  ember::SceneObject* GetObjectFromPool(std::string_view poolName, bool autoActive, int autoCreate,
+                                        bool useStack);
   /// The same with the template itself: its name is the pool's name. The game's form is
   /// GetObjectFromPool(template, true, 1, true).
   ember::SceneObject* GetObjectFromPool(const ember::SceneObject* poolName, bool autoActive, int autoCreate,

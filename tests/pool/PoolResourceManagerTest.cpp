@@ -2,8 +2,6 @@
 // and roots, the registry made again after a scene unload, hand-backs it ignores, recall,
 // dropping pools and loading templates by resource path.
 
-#include "pool/PoolResourceManager.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,6 +9,7 @@
 #include "platform/content/Content.h"
 #include "platform/content/Reflect.h"
 #include "pool/PoolFixture.h"
+#include "pool/PoolResourceManager.h"
 #include "support/TempDir.h"
 
 namespace ember::test {
@@ -41,9 +40,13 @@ TEST_F(PoolResourceManagerTest, TakesAndGivesBackByTemplate) {
   EXPECT_FALSE(Marker(*b).isPooled);
   EXPECT_TRUE(registry.HasPool(&bat));
 
+  SceneObject& carrier = SceneObject::Create("carrier");
+  b->transform().SetParent(&carrier.transform());  // a caller moved it elsewhere
+  b->transform().SetLocalPosition({2.0f, 3.0f, 0.0f});
   registry.ReturnObjectToPool(*b, true);
   EXPECT_TRUE(Idle(b));
   EXPECT_EQ(b->parent()->name, "BatPool");
+  EXPECT_EQ(b->transform().localPosition(), glm::vec3(2.0f, 3.0f, 0.0f)) << "local placement kept";
   EXPECT_EQ(registry.GetObjectFromPool(bat, true, 1, true), b) << "last given back, first taken";
   EXPECT_TRUE(b->activeSelf());
 }
@@ -62,7 +65,8 @@ TEST_F(PoolResourceManagerTest, IsMadeAgainEmptyAfterItsObjectIsDestroyed) {
     const char* how;
     void (*lose)(Engine&);
   } cases[] = {
-      {"destroyed", [](Engine& e) {
+      {"destroyed",
+       [](Engine& e) {
          Destroy(PoolResourceManager::Instance().object());
          e.Tick();
        }},

@@ -1,11 +1,10 @@
 // One pool: its size at creation, the last idle object it keeps, growth, stack and queue
 // order, hand-backs it refuses or ignores, and idle objects destroyed by others.
 
-#include "pool/Pool.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/content/Reflect.h"
+#include "pool/Pool.h"
 #include "pool/PoolFixture.h"
 
 namespace ember::test {
@@ -70,7 +69,8 @@ TEST_F(PoolTest, GrowsByTheInflationRule) {
       {PoolInflationType::DOUBLE, false, 8},  // adds idle + in use: 2 + 0, +2, +4
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << EnumNamesOf(c.type)[static_cast<int>(c.type)] << " stack " << c.useStack);
+    SCOPED_TRACE(testing::Message() << EnumNamesOf(c.type)[static_cast<int>(c.type)] << " stack "
+                                    << c.useStack);
     Pool pool("Bat", &bat, &holder, 1, c.type, c.useStack);
     for (int i = 0; i < 5; ++i) ASSERT_NE(pool.NextAvailableObject(true), nullptr);
     EXPECT_EQ(pool.rootObj->children().size(), c.objectsAfterFiveTakes);
