@@ -17,7 +17,8 @@ class JoystickTest : public UiTest {
     return CanvasScene(R"([
       {"name": "Joystick", "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0.5], "sizeDelta": [0, 0]},
-        {"type": "VariableJoystick", "joystickType": ")" + type + R"(",
+        {"type": "VariableJoystick", "joystickType": ")" +
+                       type + R"(",
          "background": "#Canvas/Joystick/Background:RectTransform", "knob": "#Canvas/Joystick/Background/Knob:RectTransform"}],
        "children": [{"name": "Background", "components": [{"type": "RectTransform", "sizeDelta": [300, 300]}, {"type": "Image"}],
          "children": [{"name": "Knob", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "Image"}]}]}]},
@@ -33,7 +34,8 @@ class JoystickTest : public UiTest {
 
 void ExpectNear(glm::vec2 actual, glm::vec2 expected, const std::string& label) {
   EXPECT_TRUE(glm::all(glm::epsilonEqual(actual, expected, 1e-3f)))
-      << label << ": got (" << actual.x << ", " << actual.y << "), expected (" << expected.x << ", " << expected.y << ")";
+      << label << ": got (" << actual.x << ", " << actual.y << "), expected (" << expected.x << ", "
+      << expected.y << ")";
 }
 
 TEST_F(JoystickTest, FloatingJoystickAppearsUnderTheFingerAndDeflectsByItsRadius) {

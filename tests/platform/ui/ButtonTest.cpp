@@ -21,7 +21,8 @@ const bool counterActions = UiActions::Add("Count", &Counter::Count);
 // A 400 x 200 button at the centre of the reference canvas (screen centre 270, 480).
 std::string ButtonJson(const std::string& name, const std::string& extra = "") {
   return R"({"name": ")" + name + R"(", "components": [{"type": "RectTransform", "sizeDelta": [400, 200]},
-            {"type": "Image"}, {"type": "Button")" + extra + "}]}";
+            {"type": "Image"}, {"type": "Button")" +
+         extra + "}]}";
 }
 
 class ButtonTest : public UiTest {
@@ -40,9 +41,11 @@ TEST_F(ButtonTest, TopmostWidgetTakesTheClick) {
   // "Front" comes first in the hierarchy but draws above "Canvas" by its sorting order.
   Build(R"({"objects": [
     {"name": "Front", "components": [{"type": "Canvas", "sortingOrder": 1}, {"type": "CanvasRaycaster"}],
-     "children": [)" + ButtonJson("C") + R"(]},
+     "children": [)" +
+        ButtonJson("C") + R"(]},
     {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}, {"type": "CanvasRaycaster"}],
-     "children": [)" + ButtonJson("A") + ", " + ButtonJson("B") + R"(]}]})");
+     "children": [)" +
+        ButtonJson("A") + ", " + ButtonJson("B") + R"(]}]})");
   CountClicks();
   // "Front" has no scaler: its units are pixels, so its button covers the screen centre too.
   EXPECT_TRUE(UiDriver::Click(Object("Front/C"))) << UiDriver::lastFailure();
@@ -66,12 +69,14 @@ TEST_F(ButtonTest, OverlayBlocksUnlessItLetsPressesThrough) {
       {"an image on top", R"({"type": "Image"})", nullptr, true},
       {"an image that is no raycast target", R"({"type": "Image", "raycastTarget": false})", nullptr, false},
       {"an inactive image", R"({"type": "Image"})", [](SceneObject& o) { o.SetActive(false); }, false},
-      {"a disabled image", R"({"type": "Image"})", [](SceneObject& o) { o.GetComponent<Image>()->SetEnabled(false); }, false},
+      {"a disabled image", R"({"type": "Image"})",
+       [](SceneObject& o) { o.GetComponent<Image>()->SetEnabled(false); }, false},
       {"a text", R"({"type": "Text", "text": "提示"})", nullptr, false},
       {"a panel with nothing to hit", R"({"type": "RectTransform"})", nullptr, false},
   };
   for (const Case& c : cases) {
-    Build(CanvasScene("[" + ButtonJson("Button") + R"(, {"name": "Overlay", "components": [)" + c.overlayComponents + "]}]"));
+    Build(CanvasScene("[" + ButtonJson("Button") + R"(, {"name": "Overlay", "components": [)" +
+                      c.overlayComponents + "]}]"));
     CountClicks();
     if (c.change) c.change(Object("Canvas/Overlay"));
     EXPECT_EQ(UiDriver::Click(Object("Canvas/Button")), !c.blocks) << c.label;
@@ -85,7 +90,8 @@ TEST_F(ButtonTest, OverlayBlocksUnlessItLetsPressesThrough) {
 }
 
 TEST_F(ButtonTest, NonInteractableButtonIgnoresPressesAndStillBlocks) {
-  Build(CanvasScene("[" + ButtonJson("Below") + ", " + ButtonJson("Off", R"(, "interactable": false)") + "]"));
+  Build(
+      CanvasScene("[" + ButtonJson("Below") + ", " + ButtonJson("Off", R"(, "interactable": false)") + "]"));
   CountClicks();
   Button& off = Get<Button>("Canvas/Off");
   EXPECT_EQ(off.target()->tint, off.disabledColor);
@@ -115,9 +121,13 @@ TEST_F(ButtonTest, ClickNeedsDownAndUpOnTheSameButton) {
       {"down and up on it", {{Step::Down, centre}, {Step::Up, centre}}, 1},
       {"up outside", {{Step::Down, centre}, {Step::Move, off}, {Step::Up, off}}, 0},
       {"down outside, up on it", {{Step::Down, off}, {Step::Move, centre}, {Step::Up, centre}}, 0},
-      {"out and back in", {{Step::Down, centre}, {Step::Move, off}, {Step::Move, centre}, {Step::Up, centre}}, 1},
+      {"out and back in",
+       {{Step::Down, centre}, {Step::Move, off}, {Step::Move, centre}, {Step::Up, centre}},
+       1},
       {"up on another button", {{Step::Down, centre}, {Step::Move, other}, {Step::Up, other}}, 0},
-      {"a panel opens on top before the release", {{Step::Down, centre}, {Step::CoverWithPanel, {}}, {Step::Up, centre}}, 0},
+      {"a panel opens on top before the release",
+       {{Step::Down, centre}, {Step::CoverWithPanel, {}}, {Step::Up, centre}},
+       0},
   };
   for (const Case& c : cases) {
     Build(CanvasScene("[" + ButtonJson("Button") + R"(, {"name": "Other", "components": [
@@ -182,7 +192,8 @@ TEST_F(ButtonTest, ContentCallsRunActionsAndFollowCopies) {
 }
 
 TEST_F(ButtonTest, ListenerWithAnOwnerStopsWhenTheOwnerGoes) {
-  Build(CanvasScene("[" + ButtonJson("Button") + R"(, {"name": "Owner", "components": [{"type": "Counter"}]}])"));
+  Build(CanvasScene("[" + ButtonJson("Button") +
+                    R"(, {"name": "Owner", "components": [{"type": "Counter"}]}])"));
   Button& button = Get<Button>("Canvas/Button");
   Counter& owner = Get<Counter>("Canvas/Owner");
   int calls = 0;
@@ -198,8 +209,10 @@ TEST_F(ButtonTest, ListenerWithAnOwnerStopsWhenTheOwnerGoes) {
 TEST_F(ButtonTest, DriverSaysWhyAClickFailed) {
   Build(R"({"objects": [
     {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasRaycaster"}],
-     "children": [)" + ButtonJson("Hidden") + R"(]},
-    {"name": "Deaf", "components": [{"type": "Canvas", "sortingOrder": 1}], "children": [)" + ButtonJson("Button") + "]}]}");
+     "children": [)" +
+        ButtonJson("Hidden") + R"(]},
+    {"name": "Deaf", "components": [{"type": "Canvas", "sortingOrder": 1}], "children": [)" +
+        ButtonJson("Button") + "]}]}");
   Object("Canvas/Hidden").SetActive(false);
   struct Case {
     const char* path;
@@ -208,7 +221,8 @@ TEST_F(ButtonTest, DriverSaysWhyAClickFailed) {
   for (const Case& c : {Case{"Canvas/Nothing", "no object"}, Case{"Canvas/Hidden", "not active"},
                         Case{"Deaf/Button", "no CanvasRaycaster"}}) {
     EXPECT_FALSE(UiDriver::ClickPath(c.path)) << c.path;
-    EXPECT_NE(UiDriver::lastFailure().find(c.reason), std::string::npos) << c.path << ": " << UiDriver::lastFailure();
+    EXPECT_NE(UiDriver::lastFailure().find(c.reason), std::string::npos)
+        << c.path << ": " << UiDriver::lastFailure();
   }
 }
 

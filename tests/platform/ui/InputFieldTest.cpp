@@ -50,8 +50,8 @@ TEST_F(InputFieldTest, TypingAndBackspaceWorkOnWholeCharacters) {
   UiDriver::Backspace(2);
   EXPECT_EQ(field->text(), "");
   EXPECT_TRUE(placeholder().enabled());
-  EXPECT_EQ(events, (std::vector<std::string>{"changed 你好", "changed 你好ab世", "changed 你好ab", "changed 你好a",
-                                              "changed 你好", "changed 你", "changed "}));
+  EXPECT_EQ(events, (std::vector<std::string>{"changed 你好", "changed 你好ab世", "changed 你好ab",
+                                              "changed 你好a", "changed 你好", "changed 你", "changed "}));
 }
 
 TEST_F(InputFieldTest, InputIsFilteredByContentType) {
@@ -62,8 +62,14 @@ TEST_F(InputFieldTest, InputIsFilteredByContentType) {
   };
   const Case cases[] = {
       {Type::Standard, "a\nb\tc", "abc"},
-      {Type::Standard, "\xE4\xBD" "好", "好"},    // a cut-off character is dropped, the next one kept
-      {Type::Standard, "\xC0\xAF" "x", "x"},      // an overlong '/' is not text
+      {Type::Standard,
+       "\xE4\xBD"
+       "好",
+       "好"},  // a cut-off character is dropped, the next one kept
+      {Type::Standard,
+       "\xC0\xAF"
+       "x",
+       "x"},                                // an overlong '/' is not text
       {Type::Standard, "😀😀😀😀😀😀", "😀😀😀😀😀"},  // four bytes each, one character each
       {Type::IntegerNumber, "-12a3-", "-123"},
       {Type::IntegerNumber, "4-2", "42"},

@@ -10,9 +10,9 @@ namespace {
 void ExpectRect(const UiRect& actual, const UiRect& expected, const std::string& label) {
   EXPECT_TRUE(glm::all(glm::epsilonEqual(actual.min, expected.min, 1e-3f)) &&
               glm::all(glm::epsilonEqual(actual.max, expected.max, 1e-3f)))
-      << label << ": got (" << actual.min.x << ", " << actual.min.y << ") - (" << actual.max.x << ", " << actual.max.y
-      << "), expected (" << expected.min.x << ", " << expected.min.y << ") - (" << expected.max.x << ", "
-      << expected.max.y << ")";
+      << label << ": got (" << actual.min.x << ", " << actual.min.y << ") - (" << actual.max.x << ", "
+      << actual.max.y << "), expected (" << expected.min.x << ", " << expected.min.y << ") - ("
+      << expected.max.x << ", " << expected.max.y << ")";
 }
 
 class LayoutTest : public UiTest {
@@ -74,6 +74,25 @@ TEST_F(LayoutTest, ZeroOffsetsMakeAStretchedPanelFillItsParent) {
   EXPECT_EQ(panel.offsetMax(), glm::vec2(0.0f));
 }
 
+TEST_F(UiTest, WorldCanvasWidgetsDrawWhereTheirTransformIs) {
+  // A world canvas 1000 units wide at (10, 5), a hundredth of a world unit per canvas unit: a
+  // centred widget moved in world units (as floating numbers are) is drawn at that spot.
+  Build(R"({"objects": [{"name": "Numbers", "transform": {"position": [10, 5, 0], "scale": 0.01},
+    "components": [{"type": "RectTransform", "sizeDelta": [1000, 1000]}, {"type": "Canvas", "renderMode": "World"}],
+    "children": [{"name": "Number", "components": [{"type": "RectTransform", "sizeDelta": [100, 50]},
+                                                   {"type": "Text", "text": "8"}]}]}]})");
+  SceneObject& number = Object("Numbers/Number");
+  number.transform().SetPosition({12, 7, 0});
+  number.transform().SetPosition(number.transform().position() + glm::vec3(0, 1, 0));
+  std::vector<UiDrawItem> items = CollectUiDrawList();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].canvas->renderMode, Canvas::RenderMode::World);
+  glm::vec3 centre = items[0].canvas->CanvasToWorld(items[0].rect.center());
+  EXPECT_NEAR(centre.x, 12.0f, 1e-4f);
+  EXPECT_NEAR(centre.y, 8.0f, 1e-4f);
+  EXPECT_NEAR(items[0].rect.size().x * 0.01f, 1.0f, 1e-5f) << "100 canvas units are one world unit";
+}
+
 TEST(CanvasScalerTest, ScaleFactorFollowsTheMatchedSide) {
   struct Case {
     CanvasScaler::ScaleMode mode;
@@ -95,7 +114,8 @@ TEST(CanvasScalerTest, ScaleFactorFollowsTheMatchedSide) {
     scaler.uiScaleMode = c.mode;
     scaler.matchWidthOrHeight = c.match;
     scaler.scaleFactor = 0.75f;
-    EXPECT_NEAR(scaler.ScaleFactorFor(c.screen), c.expected, 1e-5f) << c.screen.x << " x " << c.screen.y << ", match " << c.match;
+    EXPECT_NEAR(scaler.ScaleFactorFor(c.screen), c.expected, 1e-5f)
+        << c.screen.x << " x " << c.screen.y << ", match " << c.match;
   }
 }
 

@@ -11,12 +11,14 @@ class SliderTest : public UiTest {
   void BuildSlider(const std::string& direction, const std::string& fillImage = R"({"type": "Image"})") {
     Build(CanvasScene(R"([{"name": "Slider", "components": [
         {"type": "RectTransform", "sizeDelta": [800, 800]}, {"type": "Image"},
-        {"type": "Slider", "direction": ")" + direction + R"(", "maxValue": 100, "wholeNumbers": true,
+        {"type": "Slider", "direction": ")" +
+                      direction + R"(", "maxValue": 100, "wholeNumbers": true,
          "fillRect": "#Canvas/Slider/Fill Area/Fill:RectTransform",
          "handleRect": "#Canvas/Slider/Handle Area/Handle:RectTransform"}],
       "children": [
         {"name": "Fill Area", "children": [{"name": "Fill", "components": [
-          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1], "sizeDelta": [0, 0]}, )" + fillImage + R"(]}]},
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1], "sizeDelta": [0, 0]}, )" +
+                      fillImage + R"(]}]},
         {"name": "Handle Area", "children": [{"name": "Handle", "components": [
           {"type": "RectTransform", "sizeDelta": [40, 40]}, {"type": "Image"}]}]}]}])"));
   }
@@ -29,8 +31,8 @@ TEST_F(SliderTest, ValueStaysInRange) {
     float set, value, normalized;
   };
   const Case cases[] = {
-      {0, 10, false, 15, 10, 1},     {0, 10, false, -3, 0, 0},      {0, 10, false, 2.5f, 2.5f, 0.25f},
-      {0, 10, true, 2.6f, 3, 0.3f},  {-10, 10, false, 0, 0, 0.5f},  {5, 5, false, 7, 5, 0},
+      {0, 10, false, 15, 10, 1},    {0, 10, false, -3, 0, 0},     {0, 10, false, 2.5f, 2.5f, 0.25f},
+      {0, 10, true, 2.6f, 3, 0.3f}, {-10, 10, false, 0, 0, 0.5f}, {5, 5, false, 7, 5, 0},
   };
   for (const Case& c : cases) {
     Slider slider;

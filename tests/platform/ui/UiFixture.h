@@ -5,8 +5,8 @@
 // reference that takes presses.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/content/Content.h"
@@ -35,8 +35,10 @@ class UiTest : public ::testing::Test {
   /// A scene file with one root canvas named "Canvas" holding `children` (a JSON list).
   static std::string CanvasScene(const std::string& children, const std::string& canvasFields = "") {
     return R"({"objects": [{"name": "Canvas", "components": [
-               {"type": "Canvas")" + canvasFields + R"(}, {"type": "CanvasScaler"}, {"type": "CanvasRaycaster"}],
-             "children": )" + children + "}]}";
+               {"type": "Canvas")" +
+           canvasFields + R"(}, {"type": "CanvasScaler"}, {"type": "CanvasRaycaster"}],
+             "children": )" +
+           children + "}]}";
   }
 
   void Build(const std::string& sceneJson) {

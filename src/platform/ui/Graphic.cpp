@@ -1,0 +1,23 @@
+#include "platform/ui/Graphic.h"
+
+#include "platform/ui/Canvas.h"
+
+namespace ember {
+
+Color Graphic::drawColor() const {
+  return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+}
+
+Canvas* Graphic::canvas() const {
+  return CanvasOf(object());
+}
+
+UiRect Graphic::canvasRect() const {
+  return PlacementOf(object()).canvasRect();
+}
+
+PixelRect Graphic::screenRect() const {
+  return ScreenRectOf(object());
+}
+
+}

@@ -1,0 +1,103 @@
+#include "platform/ui/RectTransform.h"
+
+#include <glm/common.hpp>
+#include <vector>
+
+#include "platform/content/Reflect.h"
+#include "platform/core/Application.h"
+#include "platform/ui/Canvas.h"
+
+namespace ember {
+
+EMBER_COMPONENT(RectTransform);
+
+glm::vec2 UiPlacement::ToLocal(glm::vec2 canvas) const {
+  glm::vec2 d = canvas - origin;
+  return {scale.x != 0.0f ? d.x / scale.x : 0.0f, scale.y != 0.0f ? d.y / scale.y : 0.0f};
+}
+
+UiRect UiPlacement::canvasRect() const {
+  glm::vec2 a = ToCanvas(local.min), b = ToCanvas(local.max);
+  return {glm::min(a, b), glm::max(a, b)};
+}
+
+void RectTransform::SetOffsetMin(glm::vec2 offset) {
+  glm::vec2 keep = offsetMax();
+  sizeDelta = keep - offset;
+  anchoredPosition = offset + sizeDelta * pivot;
+}
+
+void RectTransform::SetOffsetMax(glm::vec2 offset) {
+  glm::vec2 keep = offsetMin();
+  sizeDelta = offset - keep;
+  anchoredPosition = keep + sizeDelta * pivot;
+}
+
+void RectTransform::Stretch() {
+  anchorMin = glm::vec2(0.0f);
+  anchorMax = glm::vec2(1.0f);
+  SetOffsetMin(glm::vec2(0.0f));
+  SetOffsetMax(glm::vec2(0.0f));
+}
+
+UiRect RectTransform::rect() const {
+  return PlacementOf(object()).local;
+}
+
+UiRect RectTransform::canvasRect() const {
+  return PlacementOf(object()).canvasRect();
+}
+
+PixelRect RectTransform::screenRect() const {
+  return ScreenRectOf(object());
+}
+
+PixelRect ScreenRectOf(const SceneObject& object) {
+  UiRect r = PlacementOf(object).canvasRect();
+  if (Canvas* canvas = CanvasOf(object)) return canvas->rootCanvas().CanvasToScreen(r);
+  return {r.min.x, static_cast<float>(Screen::height) - r.max.y, r.size().x, r.size().y};
+}
+
+UiPlacement PlaceChild(const UiPlacement& parent, const SceneObject& object) {
+  glm::vec2 anchorMin(0.0f), anchorMax(1.0f), anchoredPosition(0.0f), sizeDelta(0.0f), pivot(0.5f);
+  if (const RectTransform* rt = object.GetComponent<RectTransform>()) {
+    anchorMin = rt->anchorMin;
+    anchorMax = rt->anchorMax;
+    anchoredPosition = rt->anchoredPosition;
+    sizeDelta = rt->sizeDelta;
+    pivot = rt->pivot;
+  }
+  const Transform& t = object.transform();
+  glm::vec2 parentMin = parent.local.min, parentSize = parent.local.size();
+  glm::vec2 cornerMin = parentMin + anchorMin * parentSize;
+  glm::vec2 cornerMax = parentMin + anchorMax * parentSize;
+  glm::vec2 size = cornerMax - cornerMin + sizeDelta;
+  glm::vec2 pivotInParent =
+      glm::mix(cornerMin, cornerMax, pivot) + anchoredPosition + glm::vec2(t.localPosition());
+
+  UiPlacement p;
+  p.local = {-pivot * size, (glm::vec2(1.0f) - pivot) * size};
+  p.origin = parent.ToCanvas(pivotInParent);
+  p.scale = parent.scale * glm::vec2(t.localScale());
+  return p;
+}
+
+UiPlacement PlacementOf(const SceneObject& object) {
+  std::vector<const SceneObject*> chain;
+  std::size_t root = std::string::npos;
+  for (const SceneObject* o = &object; o; o = o->parent()) {
+    if (o->GetComponent<Canvas>()) root = chain.size();
+    chain.push_back(o);
+  }
+  UiPlacement p;
+  if (root == std::string::npos) {
+    root = chain.size() - 1;
+    p.local = {glm::vec2(0.0f), glm::vec2(Screen::width, Screen::height)};
+  } else {
+    p = chain[root]->GetComponent<Canvas>()->placement();
+  }
+  for (std::size_t i = root; i-- > 0;) p = PlaceChild(p, *chain[i]);
+  return p;
+}
+
+}

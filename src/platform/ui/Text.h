@@ -1,0 +1,91 @@
+#pragma once
+// Text: a UTF-8 string drawn inside its object's rectangle.
+
+#include <span>
+#include <string>
+
+#include "platform/ui/Graphic.h"
+
+namespace ember {
+
+/// Where text sits in its rectangle: row (upper, middle, lower) by column (left, center, right).
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
+/// Content names: the enumerators' names ("UpperLeft" ... "LowerRight").
+inline std::span<const char* const> EnumNamesOf(TextAnchor) {
+  static constexpr const char* names[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                          "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                          "LowerLeft",  "LowerCenter",  "LowerRight"};
+  return names;
+}
+/// 0 left, 1 center, 2 right.
+inline int HorizontalOf(TextAnchor a) {
+  return static_cast<int>(a) % 3;
+}
+/// 0 upper, 1 middle, 2 lower.
+inline int VerticalOf(TextAnchor a) {
+  return static_cast<int>(a) / 3;
+}
+
+enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+/// Content names: "Normal", "Bold", "Italic", "BoldAndItalic".
+inline std::span<const char* const> EnumNamesOf(FontStyle) {
+  static constexpr const char* names[] = {"Normal", "Bold", "Italic", "BoldAndItalic"};
+  return names;
+}
+
+class Text : public Graphic {
+ public:
+  Text() { raycastTarget = false; }  // labels let presses through to what lies below
+
+  /// UTF-8. Line breaks ("\n") start new lines.
+  std::string text;
+  /// Font family name for the renderer's font lookup; empty takes the default CJK face.
+  std::string font;
+  /// Glyph height in canvas units (the renderer multiplies by the canvas's scale factor).
+  int fontSize = 36;
+  FontStyle fontStyle = FontStyle::Normal;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  /// Lines longer than the rectangle's width break at the last fitting character; otherwise they
+  /// run past the rectangle's sides.
+  bool wrapping = true;
+  /// Distance between baselines as a multiple of the font's line height.
+  float lineSpacing = 1.0f;
+  /// The renderer draws at the largest size in bestFitMinSize ... bestFitMaxSize at which the
+  /// text fits its rectangle, instead of fontSize.
+  bool bestFit = false;
+  int bestFitMinSize = 10;
+  int bestFitMaxSize = 40;
+
+  /// Set by a focused InputField on its textComponent: draw a caret after the last character.
+  /// Not content.
+  bool showCaret = false;
+
+  template <class V>
+  void Reflect(V& v) {
+    Graphic::Reflect(v);
+    v("text", text);
+    v("font", font);
+    v("fontSize", fontSize);
+    v("fontStyle", fontStyle);
+    v("alignment", alignment);
+    v("wrapping", wrapping);
+    v("lineSpacing", lineSpacing);
+    v("bestFit", bestFit);
+    v("bestFitMinSize", bestFitMinSize);
+    v("bestFitMaxSize", bestFitMaxSize);
+  }
+
+  void SetText(std::string value) { text = std::move(value); }
+};
+
+}

@@ -1,0 +1,48 @@
+#include "platform/ui/UiEvent.h"
+
+#include <unordered_map>
+
+#include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace ember {
+namespace {
+
+// Function-local: actions register from static initialisers in any order.
+template <class Action>
+std::unordered_multimap<std::string, Action>& Table() {
+  static std::unordered_multimap<std::string, Action> table;
+  return table;
+}
+
+}
+
+void UiActions::Register(std::string name, Action action) {
+  Table<Action>().emplace(std::move(name), std::move(action));
+}
+
+const UiActions::Action* UiActions::Find(const Component& target, const std::string& name) {
+  auto [begin, end] = Table<Action>().equal_range(name);
+  for (auto it = begin; it != end; ++it)
+    if (it->second.matches(target)) return &it->second;
+  return nullptr;
+}
+
+bool UiActions::Has(const Component& target, const std::string& name) {
+  return Find(target, name) != nullptr;
+}
+
+bool UiActions::Run(const UiCall& call) {
+  Component* target = call.target.get();
+  if (!target) return false;
+  if (const Action* action = Find(*target, call.method)) {
+    action->run(*target);
+    return true;
+  }
+  const ComponentType* type = TypeRegistry::Find(std::type_index(typeid(*target)));
+  Log::Error("UI call on " + target->object().Path() + ": " +
+             (type ? type->name : std::string("the component")) + " has no action \"" + call.method + "\"");
+  return false;
+}
+
+}
