@@ -97,8 +97,8 @@ TEST_F(AnimationTest, PixelCharacterPlaysClipsByWordIgnoringCase) {
   struct Case {
     const char* word;
     const char* clip;  // "" when nothing matches
-  } cases[] = {{"run", "Run_Sword"}, {"RUN", "Run_Sword"}, {"Idle", "idle"}, {"sword", "Run_Sword"},
-               {"jump", ""},         {"", ""}};
+  } cases[] = {{"run", "Run_Sword"},   {"RUN", "Run_Sword"}, {"Idle", "idle"},
+               {"sword", "Run_Sword"}, {"jump", ""},         {"", ""}};
   SceneObject& o = SceneObject::Create("hero");
   o.AddComponent<SpriteRenderer>();
   auto& hero = o.AddComponent<PixelCharacter>();

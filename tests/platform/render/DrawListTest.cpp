@@ -9,7 +9,8 @@ namespace ember::test {
 namespace {
 
 Sprite Square(int texels, glm::vec2 pivot = glm::vec2(0.5f)) {
-  return Sprite::FromPixels(texels, texels, std::vector<std::uint8_t>(texels * texels * 4, 255), 16.0f, pivot);
+  return Sprite::FromPixels(texels, texels, std::vector<std::uint8_t>(texels * texels * 4, 255), 16.0f,
+                            pivot);
 }
 
 class DrawListTest : public ::testing::Test {
@@ -24,7 +25,7 @@ class DrawListTest : public ::testing::Test {
   static std::vector<std::string> Names(const std::vector<DrawItem>& items) {
     std::vector<std::string> out;
     for (const DrawItem& item : items) {
-      const Component* c = item.kind == DrawItem::Kind::Line       ? static_cast<const Component*>(item.line)
+      const Component* c = item.kind == DrawItem::Kind::Line        ? static_cast<const Component*>(item.line)
                            : item.kind == DrawItem::Kind::Particles ? item.particles
                                                                     : nullptr;
       out.push_back(c ? c->name() : item.quad.sprite.path());
@@ -36,7 +37,8 @@ class DrawListTest : public ::testing::Test {
 
 TEST_F(DrawListTest, SortsByOrderThenHierarchyAndSkipsWhatIsNotShown) {
   auto named = [](SpriteRenderer& r, const std::string& name) {
-    r.sprite = Sprite::FromData(std::make_shared<SpriteData>(SpriteData{name, "", 1, 1, 16.0f, {0.5f, 0.5f}, {}}));
+    r.sprite =
+        Sprite::FromData(std::make_shared<SpriteData>(SpriteData{name, "", 1, 1, 16.0f, {0.5f, 0.5f}, {}}));
   };
   SpriteRenderer& floor = AddSprite("floor", -10);
   named(floor, "floor");

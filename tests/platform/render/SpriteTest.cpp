@@ -17,6 +17,7 @@ namespace {
 constexpr const char* kHero = R"({
   "pixelsPerUnit": 16,
   "pivot": [0.5, 0],
+  "border": [1, 0, 1, 0],
   "palette": {".": "transparent", "k": "#102030", "g": "#ffd54a80"},
   "frames": {
     "idle0": ["k..", ".gk"],
@@ -40,6 +41,7 @@ TEST(PixFormat, ReadsFramesTexelsAndPlacement) {
   EXPECT_EQ(run.width(), 2);
   EXPECT_EQ(run.height(), 3) << "frames of one file may differ in size";
   EXPECT_EQ(idle.pivot(), glm::vec2(0.5f, 0.0f));
+  EXPECT_EQ(run.border(), glm::vec4(1, 0, 1, 0)) << "left, bottom, right, top";
   EXPECT_EQ(idle.size(), glm::vec2(3.0f / 16.0f, 2.0f / 16.0f));
   // Rows run top to bottom; x counts characters from the left.
   EXPECT_EQ(idle.TexelAt(0, 0), (Color{0x10 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f, 1.0f}));
@@ -60,13 +62,19 @@ TEST(PixFormat, ErrorsNameTheFileFrameRowAndColumn) {
   } cases[] = {
       {R"({"palette": {"a": "#000000"}, "frames": {"run0": ["aa", "ax"]}})",
        "bad.pix: frame \"run0\", row 2, column 2: 'x' is not in the palette (keys: a)"},
-      {R"({"palette": {"a": "#000000"}, "rows": ["aaa", "aa"]})", "bad.pix: row 2: has 2 texels, the first row has 3"},
-      {R"({"palette": {"a": "#000000", "b": "#12"}, "rows": ["a"]})", "bad.pix: palette/b: expected \"#rrggbb\""},
+      {R"({"palette": {"a": "#000000"}, "rows": ["aaa", "aa"]})",
+       "bad.pix: row 2: has 2 texels, the first row has 3"},
+      {R"({"palette": {"a": "#000000", "b": "#12"}, "rows": ["a"]})",
+       "bad.pix: palette/b: expected \"#rrggbb\""},
       {R"({"palette": {"ab": "#000000"}, "rows": ["a"]})", "a key is one ASCII character, found \"ab\""},
-      {R"({"palette": {"a": "#000000"}, "rows": ["a"], "frames": {"x": ["a"]}})", "either \"rows\" or \"frames\""},
+      {R"({"palette": {"a": "#000000"}, "rows": ["a"], "frames": {"x": ["a"]}})",
+       "either \"rows\" or \"frames\""},
       {R"({"rows": ["a"]})", "bad.pix: missing \"palette\""},
       {R"({"palette": {"a": "#000000"}, "rows": ["a"], "ppu": 3})", "unknown field \"ppu\""},
-      {"{\"palette\": {\"a\": \"#000000\"},\n \"rows\": [\"a\" \"a\"]}", "bad.pix: not valid JSON: parse error at line 2"},
+      {R"({"palette": {"a": "#000000"}, "rows": ["a"], "border": [1, 2]})",
+       "bad.pix: border: expected [left, bottom, right, top]"},
+      {"{\"palette\": {\"a\": \"#000000\"},\n \"rows\": [\"a\" \"a\"]}",
+       "bad.pix: not valid JSON: parse error at line 2"},
   };
   for (const Case& c : cases) {
     PixSheet sheet;
@@ -130,7 +138,8 @@ TEST_F(SpriteStoreTest, ContentFieldsReadSpritesAndReportBadTexels) {
   } catch (const ContentError& e) {
     std::string what = e.what();
     EXPECT_NE(what.find("scenes/S.json"), std::string::npos) << what;
-    EXPECT_NE(what.find("Art/broken.pix: row 2, column 2: '?' is not in the palette"), std::string::npos) << what;
+    EXPECT_NE(what.find("Art/broken.pix: row 2, column 2: '?' is not in the palette"), std::string::npos)
+        << what;
   }
 }
 

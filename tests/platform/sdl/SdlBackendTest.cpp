@@ -5,11 +5,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
 
 #include "platform/content/Content.h"
 #include "platform/core/Core.h"
@@ -50,9 +51,15 @@ Bounds Where(const SdlFrame& frame, const std::function<bool(Color)>& match) {
   return b;
 }
 
-bool IsRed(Color c) { return c.r > 0.9f && c.g < 0.1f && c.b < 0.1f; }
-bool IsGreen(Color c) { return c.g > 0.9f && c.r < 0.1f && c.b < 0.1f; }
-bool IsBright(Color c) { return c.r > 0.5f; }
+bool IsRed(Color c) {
+  return c.r > 0.9f && c.g < 0.1f && c.b < 0.1f;
+}
+bool IsGreen(Color c) {
+  return c.g > 0.9f && c.r < 0.1f && c.b < 0.1f;
+}
+bool IsBright(Color c) {
+  return c.r > 0.5f;
+}
 
 class SdlTest : public ::testing::Test {
  protected:
@@ -62,8 +69,13 @@ class SdlTest : public ::testing::Test {
       "rrrrrrrrrrrrrrrr", "rrrrrrrrrrrrrrrr", "rrrrrrrrrrrrrrrr", "rrrrrrrrrrrrrrrr",
       "rrrrrrrrrrrrrrrr", "rrrrrrrrrrrrrrrr", "rrrrrrrrrrrrrrrr", "rrrrrrrrrrrrrrrr",
       "rrrrrrrrrrrrrrrr", "rrrrrrrrrrrrrrrr", "rrrrrrrrrrrrrrrr", "rrrrrrrrrrrrrrrr"]})");
-    Write("resources/Art/green.pix", R"({"pixelsPerUnit": 2, "palette": {"g": "#00ff00"}, "rows": ["gg", "gg"]})");
-    Write("resources/Art/stripe.pix", R"({"pixelsPerUnit": 1, "palette": {"r": "#ff0000", "g": "#00ff00"}, "rows": ["rg"]})");
+    Write("resources/Art/green.pix",
+          R"({"pixelsPerUnit": 2, "palette": {"g": "#00ff00"}, "rows": ["gg", "gg"]})");
+    // A frame one texel wide around a green middle; 4 canvas units (pixels here) per texel.
+    Write("resources/Art/frame.pix", R"({"pixelsPerUnit": 25, "border": [1, 1, 1, 1],
+      "palette": {"r": "#ff0000", "g": "#00ff00"}, "rows": ["rrrr", "rggr", "rggr", "rrrr"]})");
+    Write("resources/Art/stripe.pix",
+          R"({"pixelsPerUnit": 1, "palette": {"r": "#ff0000", "g": "#00ff00"}, "rows": ["rg"]})");
     content = std::make_unique<Content>(dir.path());
   }
   ~SdlTest() override {
@@ -78,7 +90,9 @@ class SdlTest : public ::testing::Test {
   void Build(const std::string& sceneJson) {
     content->BuildFromJson(Json::parse(sceneJson), "test scene", engine.activeScene());
   }
-  void OpenOffscreen() { ASSERT_TRUE(sdl.Open({.mode = SdlMode::Offscreen, .width = 540, .height = 960})) << sdl.error(); }
+  void OpenOffscreen() {
+    ASSERT_TRUE(sdl.Open({.mode = SdlMode::Offscreen, .width = 540, .height = 960})) << sdl.error();
+  }
   SdlFrame Frame() {
     SdlFrame frame;
     EXPECT_TRUE(sdl.ReadFrame(frame)) << sdl.error();
@@ -143,11 +157,38 @@ TEST_F(SdlTest, TiledSpritesRepeatFromTheLowerLeftCorner) {
   CameraView view = MainCameraView({540, 960});
   for (int column = 0; column < 5; ++column) {
     glm::vec2 p = view.WorldToScreen({-2.0f + column, -0.5f});
-    EXPECT_EQ(column % 2 == 0 ? IsRed(frame.At(p.x, p.y)) : IsGreen(frame.At(p.x, p.y)), true) << "column " << column;
+    EXPECT_EQ(column % 2 == 0 ? IsRed(frame.At(p.x, p.y)) : IsGreen(frame.At(p.x, p.y)), true)
+        << "column " << column;
   }
   Bounds all = Where(frame, [](Color c) { return c.r > 0.5f || c.g > 0.5f; });
   EXPECT_EQ(all.width(), 5 * 64);
   EXPECT_EQ(all.height(), 2 * 64);
+}
+
+TEST_F(SdlTest, SpritesTurnAndFlipAsTheWorldDoes) {
+  OpenOffscreen();
+  Build(R"({"objects": [
+    {"name": "Camera", "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
+    {"name": "Stripe", "components": [{"type": "SpriteRenderer", "sprite": "sprite:Art/stripe"}]}]})");
+  // The stripe is red on its left half and green on its right, 2 × 1 units.
+  struct Case {
+    float degrees;
+    bool flipX;
+    glm::vec2 greenFromRed;  // direction from the red half's centre to the green half's, screen y down
+  } cases[] = {
+      {0, false, {1, 0}}, {90, false, {0, -1}}, {-90, false, {0, 1}}, {0, true, {-1, 0}}, {90, true, {0, 1}}};
+  SceneObject& stripe = *Find("Stripe");
+  for (const Case& c : cases) {
+    stripe.transform().SetEulerAngles({0, 0, c.degrees});
+    stripe.GetComponent<SpriteRenderer>()->flipX = c.flipX;
+    SdlFrame frame = Frame();
+    Bounds red = Where(frame, IsRed), green = Where(frame, IsGreen);
+    glm::vec2 d((green.minX + green.maxX) - (red.minX + red.maxX),
+                (green.minY + green.maxY) - (red.minY + red.maxY));
+    d = glm::normalize(d);
+    EXPECT_NEAR(d.x, c.greenFromRed.x, 0.05f) << c.degrees << " degrees, flipX " << c.flipX;
+    EXPECT_NEAR(d.y, c.greenFromRed.y, 0.05f) << c.degrees << " degrees, flipX " << c.flipX;
+  }
 }
 
 TEST_F(SdlTest, ChineseTextInksTheExpectedExtent) {
@@ -156,7 +197,8 @@ TEST_F(SdlTest, ChineseTextInksTheExpectedExtent) {
   auto scene = [](const std::string& text) {
     return R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
       {"name": "Label", "components": [{"type": "RectTransform", "sizeDelta": [500, 100]},
-        {"type": "Text", "text": ")" + text + R"(", "fontSize": 48, "alignment": "MiddleCenter"}]}]}]})";
+        {"type": "Text", "text": ")" +
+           text + R"(", "fontSize": 48, "alignment": "MiddleCenter"}]}]}]})";
   };
   Build(scene("烈焰竞技场"));
   SdlFrame title = Frame();
@@ -176,7 +218,8 @@ TEST_F(SdlTest, ChineseTextInksTheExpectedExtent) {
   SdlFrame reversed = Frame();
   int differing = 0;
   for (int y = ink.minY; y <= ink.maxY; ++y)
-    for (int x = ink.minX; x <= ink.maxX; ++x) differing += IsBright(title.At(x, y)) != IsBright(reversed.At(x, y));
+    for (int x = ink.minX; x <= ink.maxX; ++x)
+      differing += IsBright(title.At(x, y)) != IsBright(reversed.At(x, y));
   EXPECT_GT(differing, ink.width() * ink.height() / 10) << "the glyphs are the characters' own";
 }
 
@@ -193,11 +236,14 @@ TEST_F(SdlTest, ImagesFillTheirShareAndShowTheirTint) {
     std::vector<Sample> samples;
   } cases[] = {
       {"simple", R"("imageType": "Simple")", {{{180, 390}, true}, {{360, 570}, true}, {{160, 480}, false}}},
-      {"half from the left", R"("imageType": "Filled", "fillMethod": "Horizontal", "fillAmount": 0.5)",
+      {"half from the left",
+       R"("imageType": "Filled", "fillMethod": "Horizontal", "fillAmount": 0.5)",
        {{{200, 480}, true}, {{340, 480}, false}}},
-      {"half from the right", R"("imageType": "Filled", "fillMethod": "Horizontal", "fillAmount": 0.5, "fillOrigin": 1)",
+      {"half from the right",
+       R"("imageType": "Filled", "fillMethod": "Horizontal", "fillAmount": 0.5, "fillOrigin": 1)",
        {{{200, 480}, false}, {{340, 480}, true}}},
-      {"a quarter from the bottom", R"("imageType": "Filled", "fillMethod": "Vertical", "fillAmount": 0.25)",
+      {"a quarter from the bottom",
+       R"("imageType": "Filled", "fillMethod": "Vertical", "fillAmount": 0.25)",
        {{{270, 560}, true}, {{270, 450}, false}}},
       {"a quarter turn clockwise from the top",
        R"("imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 0.25, "fillOrigin": 2)",
@@ -205,11 +251,19 @@ TEST_F(SdlTest, ImagesFillTheirShareAndShowTheirTint) {
       {"three quarters clockwise from the bottom",
        R"("imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 0.75, "fillOrigin": 0)",
        {{{220, 530}, true}, {{220, 430}, true}, {{320, 430}, true}, {{320, 530}, false}}},
+      {"a framed panel keeps its frame's width",
+       R"("sprite": "sprite:Art/frame")",
+       {{{172, 480}, true},
+        {{176, 480}, false},
+        {{368, 480}, true},
+        {{270, 382}, true},
+        {{270, 386}, false}}},
   };
   for (const Case& c : cases) {
     Build(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
       {"name": "Bar", "components": [{"type": "RectTransform", "sizeDelta": [200, 200]},
-        {"type": "Image", "color": "#ff0000", )" + std::string(c.fields) + "}]}]}]}");
+        {"type": "Image", "color": "#ff0000", )" +
+          std::string(c.fields) + "}]}]}]}");
     SdlFrame frame = Frame();
     for (const Sample& s : c.samples)
       EXPECT_EQ(IsRed(frame.At(s.at.x, s.at.y)), s.filled) << c.what << " at " << s.at.x << ", " << s.at.y;
@@ -256,7 +310,8 @@ class SdlWindowTest : public SdlTest {
 };
 
 TEST_F(SdlWindowTest, EventsReachKeysPointerFocusAndFields) {
-  Build(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasRaycaster"}], "children": [
+  Build(
+      R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasRaycaster"}], "children": [
     {"name": "Go", "components": [{"type": "RectTransform", "sizeDelta": [200, 100], "anchoredPosition": [0, 200]},
       {"type": "Image"}, {"type": "Button"}]},
     {"name": "Name", "components": [{"type": "RectTransform", "sizeDelta": [300, 80]}, {"type": "Image"},
