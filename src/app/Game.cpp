@@ -7,12 +7,15 @@
 
 #include "app/Autoplay.h"
 #include "app/RunReport.h"
+#include "app/StressMode.h"
 #include "app/Runtime.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/VariableJoystick.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlBackend.h"
 #include "platform/storage/Storage.h"
 
 namespace app {
@@ -51,7 +54,28 @@ int RunGame(const Options& options) {
       std::cerr << "ember-arena: no scene named \"" << scene << "\" in " << runtime.content().root().string() << "\n";
       return 2;
     }
+    // A window unless headless; headless runs draw offscreen only when a screenshot is asked for.
+    ember::SdlBackend sdl;
+    bool wantScreen = !options.headless || !options.screenshot.empty();
+    if (wantScreen) {
+      ember::SdlOptions screen;
+      screen.mode = options.headless ? ember::SdlMode::Offscreen : ember::SdlMode::Window;
+      if (!sdl.Open(screen)) {
+        std::cerr << "ember-arena: cannot open " << (options.headless ? "an offscreen surface" : "a window") << ": "
+                  << sdl.error() << "\n";
+        if (!options.headless) std::cerr << "ember-arena: without a display, run with --headless\n";
+        return 1;
+      }
+      sdl.UseInputSystem(runtime.input());
+      runtime.engine().AddSystem(&sdl);
+    }
+    if (!options.headless) ember::SdlAudio::Open();
+
     runtime.StartScene(scene);
+    if (options.stress && !EnterStressMode(*options.stress)) {
+      std::cerr << "ember-arena: --stress needs the arena scene (Main)\n";
+      return 2;
+    }
 
     FrameStats stats;
     auto wallStart = std::chrono::steady_clock::now();
@@ -69,11 +93,23 @@ int RunGame(const Options& options) {
     if (options.joystick) ember::VariableJoystick::HoldAll(*options.joystick);
     while (!done()) {
       if (options.autoplay) bot.Step();
+      if (options.stress) KeepStressHeroAlive();
       runtime.engine().Tick();
       stats.Add(runtime.engine().lastFrameSeconds());
       ++frames;
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+    int status = 0;
+    if (!options.screenshot.empty() && !sdl.Screenshot(options.screenshot)) {
+      std::cerr << "ember-arena: cannot write the screenshot " << options.screenshot << ": " << sdl.error() << "\n";
+      status = 1;
+    }
+    if (!options.headless) ember::SdlAudio::Close();
+    if (wantScreen) {
+      runtime.engine().RemoveSystem(&sdl);
+      sdl.Close();
+    }
 
     if (!options.report.empty()) {
       ReportInputs inputs{options.headless ? "headless" : "sdl", runtime.engine().activeScene().name(), frames,
@@ -83,7 +119,7 @@ int RunGame(const Options& options) {
         return 1;
       }
     }
-    return 0;
+    return status;
   } catch (const ember::ContentError& e) {
     ember::Log::Error(std::string("content error: ") + e.what());
     std::cerr << "ember-arena: content error: " << e.what() << "\n";

@@ -33,6 +33,7 @@ class Runtime {
   ember::Engine& engine() { return *engine_; }
   ember::Content& content() { return *content_; }
   ember::PhysicsWorld& physics() { return *physics_; }
+  ember::InputSystem& input() { return *input_; }
 
   /// Loads `scene` now. Starting in the arena first loads or creates the profile, as the hub
   /// does before a run. Throws ContentError for bad content.

@@ -1,0 +1,12 @@
+#pragma once
+// Stress mode for benchmarks and soak runs: the arena keeps N enemies alive around the hero,
+// the hero carries every weapon at its last level and cannot die.
+
+namespace app {
+
+/// Puts the running arena into stress mode. False when the scene has no spawner or no hero.
+bool EnterStressMode(int enemies);
+/// Called every frame in stress mode: keeps the hero alive.
+void KeepStressHeroAlive();
+
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Brings enemies into the arena from a table of waves. The spawner walks through the table by
+// run time; after the last wave it enters the last one again and again, spawning it ten times
+// a second. Each enemy is placed at a random point on the border of a rectangle whose corner
+// markers travel with the spawner, which follows the hero, so enemies come in from just
+// outside the view.
+//
+// Stress mode (benchmarks): with `stressCount` > 0 the spawner ignores the wave timing and the
+// one-spawn-per-frame rule and tops the arena up to that many active enemies every frame.
+
+#include <glm/vec3.hpp>
+
+#include <vector>
+
+#include "arena/WaveInfo.h"
+#include "platform/core/SceneObject.h"
+
+class EnemySpawner : public ember::Component {
+ public:
+  /// The wave table, in order; at least one wave.
+  std::vector<WaveInfo> waves;
+  /// Opposite corners of the spawn rectangle (children of the spawner), read at each spawn.
+  ember::Ref<ember::SceneObject> minSpawn;
+  ember::Ref<ember::SceneObject> maxSpawn;
+  /// Enemies to keep alive in stress mode; 0 is off.
+  int stressCount = 0;
+
+  void Start() override;
+  void Update() override;
+
+  /// Moves to the next wave (the last one again once the table is exhausted) and drops the
+  /// pools that have nothing in use.
+  void GoToNextWave();
+  /// A uniformly random point on the border of the spawn rectangle, z = 0.
+  glm::vec3 SelectSpawnPoint() const;
+
+  int currentWave() const { return currentWave_; }
+  float waveCounter() const { return waveCounter_; }
+  float spawnCounter() const { return spawnCounter_; }
+
+  template <class V>
+  void Reflect(V& v) {
+    v("waves", waves);
+    v("minSpawn", minSpawn);
+    v("maxSpawn", maxSpawn);
+    v("stressCount", stressCount);
+  }
+
+ private:
+  void Spawn(const WaveInfo& wave);
+
+  /// The hero's object, from PlayerHealthController at the start step.
+  ember::Ref<ember::SceneObject> target_;
+  int currentWave_ = -1;
+  /// Seconds left in the current wave, and until the next spawn.
+  float waveCounter_ = 0.0f;
+  float spawnCounter_ = 0.0f;
+};
