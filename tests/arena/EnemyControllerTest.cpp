@@ -1,0 +1,193 @@
+// The melee enemy in the arena: chase and knock-back, the pause between hits on the hero,
+// facing, death (gem, coin, pool) and the fresh state of an enemy taken again from its pool.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <glm/geometric.hpp>
+
+#include "arena/EnemyArena.h"
+#include "platform/audio/Audio.h"
+#include "platform/render/Render.h"
+#include "platform/ui/Text.h"
+#include "pool/PoolObject.h"
+#include "progression/CoinPickup.h"
+#include "progression/ExpPickup.h"
+#include "weapons/DamageNumber.h"
+
+namespace ember::test {
+namespace {
+
+/// Active number widgets showing `text` at `at` (or risen from there by up to `rise`).
+std::vector<DamageNumber*> NumbersAt(const std::string& text, glm::vec3 at, float rise = 0) {
+  std::vector<DamageNumber*> found;
+  Transform& canvas = DamageNumberController::instance->numberCanvas->transform();
+  for (int i = 0; i < canvas.childCount(); ++i) {
+    SceneObject& o = canvas.GetChild(i).object();
+    auto* n = o.GetComponent<DamageNumber>();
+    glm::vec3 off = o.transform().position() - at;
+    bool there = std::abs(off.x) < 1e-3f && std::abs(off.z) < 1e-3f && off.y > -1e-3f && off.y < rise + 1e-3f;
+    if (o.activeSelf() && n && n->damageText->text == text && there)
+      found.push_back(n);
+  }
+  return found;
+}
+
+class EnemyControllerTest : public ::testing::Test {
+ protected:
+  EnemyArena arena;
+};
+
+TEST_F(EnemyControllerTest, AKnockBackSendsItAwayAtTwiceItsSpeedThenBack) {
+  EnemyController& e = arena.TakeDummy({5, 0, 0});
+  e.moveSpeed = 2;
+  arena.Step();
+  EXPECT_NEAR(arena.Velocity(e).x, -2.0f, 1e-4f) << "towards the hero at the origin";
+
+  e.TakeDamage(1, true);
+  arena.Step();
+  EXPECT_NEAR(arena.Velocity(e).x, 4.0f, 1e-4f);
+  e.TakeDamage(1, true);  // renewed while running: not doubled again
+  arena.Step(25);
+  EXPECT_NEAR(arena.Velocity(e).x, 4.0f, 1e-4f) << "0.5 s from the renewal";
+  arena.Step(10);
+  EXPECT_NEAR(arena.Velocity(e).x, -2.0f, 1e-4f);
+  EXPECT_EQ(e.moveSpeed, 2.0f);
+}
+
+TEST_F(EnemyControllerTest, EveryHitShowsAWhiteNumberAndTheKillingOneDropsAGem) {
+  struct Case {
+    float health, hit;
+    bool dies;
+  };
+  for (Case c : {Case{5, 4.9f, false}, Case{5, 5, true}, Case{5, 7.5f, true}}) {
+    SCOPED_TRACE(testing::Message() << "health " << c.health << ", hit " << c.hit);
+    glm::vec3 at(4, 3, 0);
+    EnemyController& e = arena.TakeDummy(at);
+    e.health = c.health;
+    int deaths = AudioOutput::Current().playsOf("SFX/enemyDeath");
+    e.TakeDamage(c.hit, true);
+    EXPECT_EQ(!e.object().activeSelf(), c.dies);
+    EXPECT_EQ(e.GetComponent<PoolObject>()->isPooled, c.dies);
+    EXPECT_EQ(AudioOutput::Current().playsOf("SFX/enemyDeath"), deaths + (c.dies ? 1 : 0));
+    EXPECT_EQ(e.knockBackCounter(), e.knockBackTime) << "set also by a killing hit";
+    char shown[8];
+    std::snprintf(shown, sizeof shown, "%d", static_cast<int>(std::lrint(c.hit)));
+    auto numbers = NumbersAt(shown, at);
+    ASSERT_EQ(numbers.size(), 1u);
+    EXPECT_EQ(numbers[0]->damageText->color, Color::White());
+
+    int gems = 0;
+    Pool* pool = PoolResourceManager::Instance().FindPool("Gem");
+    if (pool)
+      for (int i = 0; i < pool->rootObj->transform().childCount(); ++i) {
+        SceneObject& g = pool->rootObj->transform().GetChild(i).object();
+        if (g.activeSelf() && g.transform().position() == at && g.GetComponent<ExpPickup>()->expValue == 2) ++gems;
+      }
+    EXPECT_EQ(gems, c.dies ? 1 : 0);
+    if (pool) PoolResourceManager::Instance().ReturnObjectsToPoolByPoolName("Gem");
+    if (!c.dies) PoolResourceManager::Instance().ReturnObjectToPool(e.object(), true);
+    DamageNumberController::instance->PlaceInPool(*numbers[0]);
+  }
+}
+
+TEST_F(EnemyControllerTest, TakenAgainFromItsPoolItIsAFreshEnemyOfItsTemplate) {
+  EnemyController& e = arena.TakeDummy({4, 0, 0});
+  e.moveSpeed = 3;
+  e.TakeDamage(40, true);
+  arena.Step(3);  // knocked back: speed negative, counter running
+  e.TakeDamage(70, true);
+  ASSERT_FALSE(e.object().activeSelf());
+
+  EnemyController& again = arena.TakeDummy({-4, 0, 0});
+  ASSERT_EQ(&again, &e) << "last given back, first taken";
+  EXPECT_EQ(again.health, 100.0f);
+  EXPECT_EQ(again.moveSpeed, 0.0f);
+  EXPECT_EQ(again.knockBackCounter(), 0.0f);
+  EXPECT_EQ(again.hitCounter(), 0.0f);
+  arena.Step();
+  EXPECT_EQ(arena.Velocity(again), glm::vec2(0.0f));
+}
+
+TEST_F(EnemyControllerTest, ItHitsTheHeroWhenAContactBeginsAndThenPauses) {
+  PlayerHealthController& hero = *arena.health;
+  float start = hero.currentHealth;
+  EnemyController& e = arena.TakeDummy({0, 0, 0});  // hitWaitTime 1, damage 3
+  arena.Step(2);
+  EXPECT_EQ(hero.currentHealth, start - 3);
+  auto red = NumbersAt("3", hero.transform().position(), 2.0f / 60);
+  ASSERT_EQ(red.size(), 1u) << "at the hero's collider";
+  EXPECT_EQ(red[0]->damageText->color, Color::Red());
+
+  auto leaveAndTouch = [&](int framesAway) {
+    e.transform().SetPosition({6, 0, 0});
+    arena.Step(framesAway);
+    e.transform().SetPosition({0, 0, 0});
+    arena.Step(2);
+  };
+  leaveAndTouch(26);  // touches again about 0.5 s after the hit
+  EXPECT_EQ(hero.currentHealth, start - 3) << "still pausing";
+  arena.Step(40);
+  EXPECT_EQ(hero.currentHealth, start - 3) << "staying in contact is no new contact";
+  leaveAndTouch(2);  // about 1.2 s after the hit
+  EXPECT_EQ(hero.currentHealth, start - 6);
+}
+
+TEST_F(EnemyControllerTest, ItFacesTheHeroByMirroringItsSpriteOrTurning) {
+  struct Case {
+    float x;  // the hero stands at x = 0
+    bool heroOnTheRight;
+  };
+  for (bool withSprite : {true, false})
+    for (Case c : {Case{2, false}, Case{0, true}, Case{-2, true}}) {
+      SCOPED_TRACE(testing::Message() << "enemy x " << c.x << (withSprite ? " with" : " without") << " a sprite");
+      EnemyController& e = arena.TakeDummy({c.x, 3, 0});
+      SpriteRenderer* sprite = e.object().GetComponentInChildren<SpriteRenderer>();
+      sprite->flipX = !c.heroOnTheRight;
+      if (!withSprite) e.s = nullptr;
+      arena.Step();
+      if (withSprite) {
+        EXPECT_EQ(sprite->flipX, c.heroOnTheRight);
+        EXPECT_NEAR(e.transform().eulerAngles().y, 0.0f, 1e-3f);
+      } else {
+        EXPECT_NEAR(e.transform().eulerAngles().y, c.heroOnTheRight ? 180.0f : 0.0f, 1e-3f);
+      }
+      e.s = *sprite;
+      e.transform().SetRotation(glm::quat(1, 0, 0, 0));
+      PoolResourceManager::Instance().ReturnObjectToPool(e.object(), true);
+    }
+}
+
+TEST_F(EnemyControllerTest, EnemiesStandStillWhileTheHeroIsDead) {
+  EnemyController& e = arena.TakeDummy({5, 0, 0});
+  e.moveSpeed = 2;
+  arena.Step(2);
+  arena.hero->object().SetActive(false);
+  arena.Step();
+  glm::vec3 at = e.transform().position();
+  arena.Step(30);
+  EXPECT_EQ(arena.Velocity(e), glm::vec2(0.0f));
+  EXPECT_NEAR(glm::length(e.transform().position() - at), 0.0f, 1e-5f);
+}
+
+TEST_F(EnemyControllerTest, ADeathDropsACoinOfItsValueWithItsDropRate) {
+  auto coinsWorth = [&](int value) {
+    int n = 0;
+    for (const auto& root : arena.engine().activeScene().roots())
+      if (auto* coin = root->GetComponent<CoinPickup>(); coin && coin->coinAmount == value && root->activeSelf()) ++n;
+    return n;
+  };
+  for (float rate : {1.0f, 0.0f}) {
+    SCOPED_TRACE(testing::Message() << "drop rate " << rate);
+    int before = coinsWorth(7);
+    EnemyController& e = arena.TakeDummy({3, -2, 0});
+    e.coinValue = 7;
+    e.coinDropRate = rate;
+    e.TakeDamage(100);
+    EXPECT_EQ(coinsWorth(7), before + (rate > 0 ? 1 : 0));
+  }
+}
+
+}
+}

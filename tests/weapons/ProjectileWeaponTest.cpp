@@ -1,0 +1,110 @@
+// The ring of projectiles: directions for whole and fractional amounts, placement, damage
+// without the attack bonus, and the fresh volley after a level-up. The weapon is the component
+// the arena's "烈焰飞弹" carries (content/resources/Weapons/ProjectileWeaponStats.json).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
+
+#include "arena/EnemyArena.h"
+#include "platform/content/Content.h"
+#include "weapons/EnemyDamager.h"
+#include "weapons/Projectile.h"
+#include "weapons/ProjectileWeapon.h"
+
+namespace ember::test {
+namespace {
+
+class ProjectileWeaponTest : public ::testing::Test {
+ protected:
+  /// The arena's flame missiles on their own object at `at`, with `amount` per volley.
+  ProjectileWeapon& MakeWeapon(float amount, glm::vec3 at = {0, 0, 0}) {
+    std::ifstream file(arena.content().root() / "resources/Weapons/ProjectileWeaponStats.json");
+    nlohmann::ordered_json component = nlohmann::ordered_json::parse(file);
+    for (auto& level : component["stats"]) level["amount"] = amount;
+    nlohmann::ordered_json scene = {{"objects", {{{"name", "Missiles"},
+                                                  {"transform", {{"position", {at.x, at.y, at.z}}}},
+                                                  {"components", {component}}}}}};
+    arena.BuildScene(scene.dump());
+    return *arena.Object("Missiles").GetComponent<ProjectileWeapon>();
+  }
+  /// Projectiles in flight.
+  std::vector<SceneObject*> Flying() {
+    std::vector<SceneObject*> out;
+    if (Pool* pool = PoolResourceManager::Instance().FindPool("Projectile"))
+      for (int i = 0; i < pool->rootObj->transform().childCount(); ++i)
+        if (SceneObject& p = pool->rootObj->transform().GetChild(i).object(); p.activeSelf()) out.push_back(&p);
+    return out;
+  }
+
+  EnemyArena arena{[](myPlayerModel& pm) { pm.攻击力 = 5; }};
+};
+
+TEST_F(ProjectileWeaponTest, AVolleyIsARingStartingStraightUp) {
+  struct Case {
+    float amount;
+    std::vector<float> degrees;
+  };
+  for (const Case& c : {Case{4, {0, 90, 180, 270}}, Case{2.5f, {0, 144, 288}}, Case{1, {0}}}) {
+    SCOPED_TRACE(c.amount);
+    ProjectileWeapon& weapon = MakeWeapon(c.amount, {1, 2, 3});
+    arena.Step();
+    std::vector<SceneObject*> shots = Flying();
+    ASSERT_EQ(shots.size(), c.degrees.size());
+    float speed = weapon.currentStats().speed;
+    for (float degrees : c.degrees) {
+      float theta = glm::radians(degrees);
+      glm::vec3 up(-std::sin(theta), std::cos(theta), 0);
+      int matching = 0;
+      for (SceneObject* shot : shots)
+        if (glm::length(shot->transform().up() - up) < 1e-4f) {
+          ++matching;
+          EXPECT_EQ(shot->transform().position(), glm::vec3(1, 2, 0)) << "from the weapon, at depth 0";
+        }
+      EXPECT_EQ(matching, 1) << degrees << "°";
+    }
+    arena.Step(10);
+    for (SceneObject* shot : Flying()) {
+      glm::vec3 travelled = shot->transform().position() - glm::vec3(1, 2, 0);
+      EXPECT_NEAR(glm::length(travelled), speed * 10 / 60.0f, 1e-3f);
+      EXPECT_NEAR(glm::dot(glm::normalize(travelled), shot->transform().up()), 1.0f, 1e-4f) << "along its own up axis";
+    }
+    weapon.object().SetActive(false);
+    weapon.object().name = "UsedMissiles";
+    PoolResourceManager::Instance().DestroyObjectsAndClearPoolByPoolName("Projectile");  // fresh copies next time
+  }
+}
+
+TEST_F(ProjectileWeaponTest, HitsDealTheLevelsDamageWithoutTheAttackBonus) {
+  ProjectileWeapon& weapon = MakeWeapon(1);
+  weapon.stats[0].damage = 10;
+  EnemyController& target = arena.TakeDummy({0, 2, 0});
+  arena.Step();
+  EXPECT_EQ(weapon.damager->damageAmount, 10.0f) << "attack 5 is not added";
+  EXPECT_EQ(weapon.damager->lifeTime, weapon.stats[0].duration);
+  EXPECT_EQ(weapon.damager->transform().localScale(), glm::vec3(weapon.stats[0].range));
+  EXPECT_EQ(weapon.projectile->moveSpeed, weapon.stats[0].speed);
+  arena.Step(40);
+  EXPECT_EQ(target.health, 90);
+  EXPECT_TRUE(Flying().empty()) << "the projectile ends on impact";
+}
+
+TEST_F(ProjectileWeaponTest, ALevelUpFiresAFreshVolleyWithTheNewStatistics) {
+  ProjectileWeapon& weapon = MakeWeapon(1);
+  arena.Step();
+  ASSERT_EQ(Flying().size(), 1u);
+  arena.Step(5);
+  EXPECT_EQ(Flying().size(), 1u) << "waits its interval";
+  weapon.stats[1].amount = 3;
+  weapon.LevelUp();
+  arena.Step();
+  EXPECT_EQ(Flying().size(), 4u) << "at once, three more";
+  EXPECT_EQ(weapon.damager->damageAmount, weapon.stats[1].damage);
+  EXPECT_FALSE(weapon.statsUpdated);
+}
+
+}
+}
