@@ -35,7 +35,15 @@ namespace {
                                UiActions::Add("复活", &UIController::复活);
 }
 
-void UIController::Awake() { instance = this; }
+void UIController::Awake() {
+  instance = this;
+  // Losing the window's focus pauses a running run as Escape would; it never unpauses.
+  focusListener_ = Application::AddFocusListener([this](bool focused) {
+    if (!focused && pauseScreen && !pauseScreen->activeSelf()) PauseUnpause();
+  });
+}
+
+void UIController::OnDestroy() { Application::RemoveFocusListener(focusListener_); }
 
 void UIController::Update() {
   if (Keyboard::GetKeyDown(Key::Escape)) PauseUnpause();

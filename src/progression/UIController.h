@@ -33,6 +33,7 @@ class UIController : public ember::Component {
       maxWeaponsUpgradeDisplay;
 
   void Awake() override;
+  void OnDestroy() override;
   void Update() override;
 
   void UpdateExperience(int currentExp, int levelExp, int currentLvl);
@@ -76,4 +77,5 @@ class UIController : public ember::Component {
 
  private:
   void LoadSceneAtNormalSpeed(const std::string& name);
+  int focusListener_ = 0;
 };

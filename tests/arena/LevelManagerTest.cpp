@@ -4,6 +4,7 @@
 
 #include "arena/LevelManager.h"
 #include "arena/PlayerHealthController.h"
+#include "platform/core/Application.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
@@ -71,6 +72,16 @@ TEST_F(RunFlowTest, UnpausingDuringALevelUpStaysFrozen) {
   ASSERT_TRUE(UiDriver::ClickPath("Canvas/LevelUpPanel/Skip")) << UiDriver::lastFailure();
   EXPECT_FALSE(ui.levelUpPanel->activeSelf());
   EXPECT_EQ(Time::timeScale, 1.0f);
+}
+
+TEST_F(RunFlowTest, LosingTheWindowsFocusPausesAndNeverUnpauses) {
+  Application::SetFocused(false);
+  EXPECT_TRUE(ui.pauseScreen->activeSelf());
+  EXPECT_EQ(Time::timeScale, 0.0f);
+  Application::SetFocused(true);
+  Application::SetFocused(false);
+  EXPECT_TRUE(ui.pauseScreen->activeSelf()) << "a second loss keeps it paused";
+  Application::SetFocused(true);
 }
 
 TEST_F(RunFlowTest, RestartFromAPausedRunRunsAtNormalSpeed) {

@@ -211,7 +211,12 @@ void SdlPainter::DrawParticles(const CameraView& view, const ParticleEffect& eff
 // ---- canvases
 
 void SdlPainter::DrawUi(const CameraView& view) {
-  for (const UiDrawItem& item : CollectUiDrawList()) {
+  // World canvases belong to the scene: all of them go below every overlay canvas.
+  std::vector<UiDrawItem> items = CollectUiDrawList();
+  std::stable_partition(items.begin(), items.end(), [](const UiDrawItem& item) {
+    return item.canvas->renderMode == Canvas::RenderMode::World;
+  });
+  for (const UiDrawItem& item : items) {
     UiPlace place;
     if (item.canvas->renderMode == Canvas::RenderMode::Overlay) {
       PixelRect r = item.canvas->CanvasToScreen(item.rect);

@@ -1,0 +1,105 @@
+#include "weapons/EnemyDamager.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+
+#include "arena/EnemyController.h"
+#include "platform/content/Reflect.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Physics.h"
+#include "pool/PoolResourceManager.h"
+
+using namespace ember;
+
+EMBER_COMPONENT(EnemyDamager);
+
+namespace {
+/// `from` moved in a straight line towards `to` by at most `step`; exactly `to` when closer.
+glm::vec3 MoveTowards(glm::vec3 from, glm::vec3 to, float step) {
+  glm::vec3 d = to - from;
+  float distance = glm::length(d);
+  if (distance <= step || distance == 0.0f) return to;
+  return from + d / distance * step;
+}
+}
+
+void EnemyDamager::Start() {
+  保存时间 = lifeTime;
+  初始大小 = transform().localScale();
+  targetSize_ = 初始大小;
+  transform().SetLocalScale(glm::vec3(0.0f));
+}
+
+void EnemyDamager::OnDisable() {
+  // Leaving the world ends the contacts without telling this side: an area taken from its pool
+  // again must not keep hurting enemies from its last life, and ticks on its first frame.
+  enemiesInRange_.clear();
+  damageCounter_ = 0.0f;
+}
+
+void EnemyDamager::Update() {
+  float dt = Time::deltaTime;
+  Transform& t = transform();
+  glm::vec3 scale = MoveTowards(t.localScale(), targetSize_, growSpeed * dt);
+  t.SetLocalScale(scale);
+
+  lifeTime -= dt;
+  if (lifeTime <= 0.0f) {
+    targetSize_ = glm::vec3(0.0f);
+    if (scale.x == 0.0f) {
+      HandBack();
+      return;
+    }
+  }
+
+  if (!damageOverTime) return;
+  damageCounter_ -= dt;
+  if (damageCounter_ > 0.0f) return;
+  damageCounter_ = timeBetweenDamage;
+  for (std::size_t i = 0; i < enemiesInRange_.size();) {
+    EnemyController* enemy = enemiesInRange_[i].get();
+    if (!enemy) {
+      enemiesInRange_.erase(enemiesInRange_.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    // A kill hands the enemy back, and its exit removes its entry (at or before i) during the call.
+    std::size_t before = enemiesInRange_.size();
+    enemy->TakeDamage(damageAmount, shouldKnockBack);
+    if (enemiesInRange_.size() >= before) ++i;
+  }
+}
+
+void EnemyDamager::HandBack() {
+  // Reset in place, so that the next use shows at full size with a full life.
+  PoolResourceManager& pools = PoolResourceManager::Instance();
+  pools.ReturnObjectToPool(object(), true);
+  targetSize_ = 初始大小;
+  transform().SetLocalScale(初始大小);
+  lifeTime = 保存时间;
+  if (destroyParent)
+    if (SceneObject* parent = object().parent()) pools.ReturnObjectToPool(*parent, true);
+}
+
+void EnemyDamager::OnTriggerEnter2D(Collider2D& other) {
+  if (!other.CompareTag("Enemy") || !object().activeInHierarchy()) return;
+  // An enemy killed earlier in the same delivery is already back in its pool.
+  if (!other.object().activeInHierarchy()) return;
+  EnemyController* enemy = other.GetComponent<EnemyController>();
+  if (!enemy) return;
+  if (damageOverTime) {
+    enemiesInRange_.emplace_back(enemy);
+    return;
+  }
+  enemy->TakeDamage(damageAmount, shouldKnockBack);
+  // An impact ends the life as its running out does, so a reused area starts with a full one.
+  if (destroyOnImpact) HandBack();
+}
+
+void EnemyDamager::OnTriggerExit2D(Collider2D& other) {
+  if (!damageOverTime || !other.CompareTag("Enemy")) return;
+  EnemyController* enemy = other.GetComponent<EnemyController>();
+  if (!enemy) return;
+  auto it = std::find(enemiesInRange_.begin(), enemiesInRange_.end(), Ref<EnemyController>(enemy));
+  if (it != enemiesInRange_.end()) enemiesInRange_.erase(it);
+}

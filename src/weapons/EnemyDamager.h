@@ -1,0 +1,67 @@
+#pragma once
+// The damage area: a pooled object with a trigger collider that hurts the enemies it touches.
+// It grows in from nothing on its first use, lives `lifeTime` seconds, shrinks away and hands
+// itself back to its pool in the frame its scale reaches 0. Weapons configure it only through
+// its fields (their SetStats writes into the template area).
+
+#include <glm/vec3.hpp>
+
+#include <vector>
+
+#include "platform/core/SceneObject.h"
+
+class EnemyController;
+
+class EnemyDamager : public ember::Component {
+ public:
+  /// Damage per hit.
+  float damageAmount = 0.0f;
+  /// Seconds of life left; counts down every frame.
+  float lifeTime = 0.0f;
+  /// Scale units per second towards the target size.
+  float growSpeed = 5.0f;
+  /// Hits also knock the enemy back.
+  bool shouldKnockBack = false;
+  /// At the end of life also hand the parent object back to its pool.
+  bool destroyParent = false;
+  /// Hurt the enemies inside every `timeBetweenDamage` seconds instead of once per contact.
+  bool damageOverTime = false;
+  float timeBetweenDamage = 0.0f;
+  /// Hand the area back after its first contact hit.
+  bool destroyOnImpact = false;
+  /// Configured in content; no behaviour of the area uses it.
+  ember::Ref<ember::SceneObject> 爆炸效果;
+
+  void Start() override;
+  void OnDisable() override;
+  void Update() override;
+  void OnTriggerEnter2D(ember::Collider2D& other) override;
+  void OnTriggerExit2D(ember::Collider2D& other) override;
+
+  const std::vector<ember::Ref<EnemyController>>& enemiesInRange() const { return enemiesInRange_; }
+  glm::vec3 initialSize() const { return 初始大小; }
+
+  template <class V>
+  void Reflect(V& v) {
+    v("damageAmount", damageAmount);
+    v("lifeTime", lifeTime);
+    v("growSpeed", growSpeed);
+    v("shouldKnockBack", shouldKnockBack);
+    v("destroyParent", destroyParent);
+    v("damageOverTime", damageOverTime);
+    v("timeBetweenDamage", timeBetweenDamage);
+    v("destroyOnImpact", destroyOnImpact);
+    v("爆炸效果", 爆炸效果);
+  }
+
+ private:
+  void HandBack();
+
+  glm::vec3 targetSize_{1.0f};
+  /// Seconds to the next damage tick (damage over time); 0 ticks on the next frame.
+  float damageCounter_ = 0.0f;
+  std::vector<ember::Ref<EnemyController>> enemiesInRange_;
+  /// The full life and the full scale, captured on the first use.
+  float 保存时间 = 0.0f;
+  glm::vec3 初始大小{1.0f};
+};
