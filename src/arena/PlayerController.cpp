@@ -18,6 +18,14 @@ EMBER_COMPONENT(PlayerController);
 namespace {
 // Round to the nearest whole number, halves to the even neighbour (the default FP mode).
 float RoundHalfEven(float v) { return std::nearbyint(v); }
+
+// The entry `index` of a per-hero or per-map list. A profile edited by hand may hold an index
+// the scene has no entry for: that is logged and nothing is switched on, instead of a crash.
+SceneObject* Entry(const std::vector<Ref<SceneObject>>& list, int index, const char* what) {
+  if (index >= 0 && index < static_cast<int>(list.size()) && list[index]) return list[index].get();
+  Log::Error(std::string("the arena has no ") + what + " " + std::to_string(index));
+  return nullptr;
+}
 }
 
 void PlayerController::Awake() { instance = this; }
@@ -27,7 +35,7 @@ void PlayerController::Start() {
   选中的是第几个 = profile.当前选中;
   Log::Info("选中的是第几个" + std::to_string(选中的是第几个));
 
-  sp[选中的是第几个]->SetActive(true);
+  if (SceneObject* character = Entry(sp, 选中的是第几个, "hero character")) character->SetActive(true);
 
   if (assignedWeapons.empty()) AddWeapon(选中的是第几个);
 
@@ -39,7 +47,7 @@ void PlayerController::Start() {
 
   开始 = true;
 
-  地图[profile.当前地图]->SetActive(true);
+  if (SceneObject* map = Entry(地图, profile.当前地图, "map")) map->SetActive(true);
 }
 
 void PlayerController::Update() {
@@ -73,6 +81,7 @@ void PlayerController::Update() {
 }
 
 void PlayerController::PlayAnimation(const char* word) {
+  if (选中的是第几个 < 0 || 选中的是第几个 >= static_cast<int>(sp.size())) return;
   SceneObject* character = sp[选中的是第几个].get();
   if (!character) return;
   if (auto* kit = character->GetComponent<PixelCharacter>()) kit->Play(word);

@@ -130,6 +130,19 @@ TEST_F(PlayerControllerTest, AddWeaponMovesWeaponsBetweenTheLists) {
   EXPECT_EQ(hero->unassignedWeapons.size(), before);
 }
 
+TEST_F(PlayerControllerTest, IndicesTheSceneDoesNotHaveAreLoggedNotFatal) {
+  StartRun([](myPlayerModel& pm) {
+    pm.当前选中 = 9;
+    pm.当前地图 = -1;
+  });
+  EXPECT_TRUE(world.log().Contains("the arena has no hero character 9", LogLevel::Error));
+  EXPECT_TRUE(world.log().Contains("the arena has no map -1", LogLevel::Error));
+  EXPECT_TRUE(hero->assignedWeapons.empty()) << "no starting weapon for a hero index past the list";
+  Hold(1, 0);
+  world.Step(10);
+  EXPECT_GT(hero->transform().position().x, 0.0f) << "the hero still moves";
+}
+
 TEST_F(PlayerControllerTest, ASceneWithAnAssignedWeaponGetsNoStartingWeapon) {
   saveControl::instance().InitializeData();
   world.engine().LoadSceneNow("Main");
