@@ -54,8 +54,9 @@ TEST(LevelUpScreenshotTest, ThePanelShowsChoicesAndStatWidgets) {
   for (int k = 0; k < 3; ++k) EXPECT_GT(ink(155, 212 + 115 * k, 300, 36), 150) << "name line " << k;
   for (int k = 0; k < 4; ++k) EXPECT_GT(ink(20 + 130 * k, 720, 110, 24), 60) << "stat widget " << k;
   EXPECT_EQ(ink(200, 560, 140, 80), 0) << "nothing bright on the dimmed arena";
-  if (const char* dir = std::getenv("EMBER_SCREENSHOT_DIR"))
+  if (const char* dir = std::getenv("EMBER_SCREENSHOT_DIR")) {
     EXPECT_TRUE(sdl.Screenshot(std::string(dir) + "/levelup.png")) << sdl.error();
+  }
   arena.engine().RemoveSystem(&sdl);
   sdl.Close();
 }
