@@ -58,11 +58,10 @@ std::map<int, Row> table;
 
 void BM_PhysicsBaseline(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
-  double before = ResidentMB();
   bench::PhysicsBaseline world(n);
   for (int i = 0; i < kWarmupFrames; ++i) world.Step(kDt);
   for (auto _ : state) world.Step(kDt);
-  table[n].baselineMB = ResidentMB() - before;
+  table[n].baselineMB = ResidentMB();
 }
 
 void BM_ArenaStress(benchmark::State& state) {
@@ -70,7 +69,6 @@ void BM_ArenaStress(benchmark::State& state) {
   ember::Log::SetConsoleQuiet(true);
   std::filesystem::path data = std::filesystem::temp_directory_path() / "ember-arena-bench";
   ember::SetDataDirectory(data);
-  double before = ResidentMB();
   {
     app::Runtime runtime;
     runtime.StartScene("Main");
@@ -80,19 +78,19 @@ void BM_ArenaStress(benchmark::State& state) {
       return;
     }
     for (int i = 0; i < kWarmupFrames; ++i) {
-      app::KeepStressHeroAlive();
+      app::StressStep();
       runtime.engine().Tick();
     }
     long long startAllocations = allocations.load();
     long long frames = 0;
     for (auto _ : state) {
-      app::KeepStressHeroAlive();
+      app::StressStep();
       runtime.engine().Tick();
       ++frames;
     }
     Row& row = table[n];
     row.allocationsPerFrame = frames ? double(allocations.load() - startAllocations) / double(frames) : 0;
-    row.gameMB = ResidentMB() - before;
+    row.gameMB = ResidentMB();
     state.counters["allocs/frame"] = row.allocationsPerFrame;
     state.counters["objects"] = static_cast<double>(runtime.engine().objectCount());
   }
@@ -127,11 +125,13 @@ int main(int argc, char** argv) {
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  std::printf("\n%8s %12s %14s %8s %14s %10s %14s\n", "N", "game ms", "baseline ms", "ratio", "allocs/frame",
-              "game MB", "baseline MB");
+  // Resident memory of the process at the end of each run (what the run held, plus what earlier
+  // runs left with the allocator).
+  std::printf("\n%8s %12s %14s %8s %14s %12s %16s\n", "N", "game ms", "baseline ms", "ratio", "allocs/frame",
+              "game RSS MB", "baseline RSS MB");
   for (const auto& [n, row] : table) {
     double ratio = row.baselineMs > 0 ? row.gameMs / row.baselineMs : 0;
-    std::printf("%8d %12.3f %14.3f %8.2f %14.2f %10.1f %14.1f\n", n, row.gameMs, row.baselineMs, ratio,
+    std::printf("%8d %12.3f %14.3f %8.2f %14.2f %12.1f %16.1f\n", n, row.gameMs, row.baselineMs, ratio,
                 row.allocationsPerFrame, row.gameMB, row.baselineMB);
   }
   auto growth = [&](int a, int b, bool game) {

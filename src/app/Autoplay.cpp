@@ -23,7 +23,9 @@ namespace app {
 namespace {
 
 // How far the bot looks, in world units.
-constexpr float kDangerRadius = 3.5f;
+constexpr float kDangerRadius = 5.0f;
+// How far ahead it judges each direction.
+constexpr float kLookAhead = 1.2f;
 constexpr float kPickupRadius = 9.0f;
 // Distance from the border at which it starts turning back.
 constexpr float kBorderMargin = 2.5f;
@@ -41,47 +43,52 @@ void Autoplay::Step() {
 glm::vec2 Autoplay::Steer(glm::vec2 hero) {
   PhysicsWorld* world = PhysicsWorld::Current();
   if (!world) return {0, 0};
-  std::vector<Collider2D*>& nearby = nearby_;
 
-  // Away from enemies, the nearer the stronger.
-  glm::vec2 away{0.0f};
-  world->OverlapCircle(hero, kDangerRadius, Layers::GetMask({"Enemy"}), nearby);
-  for (Collider2D* c : nearby) {
+  // What is near: enemies to keep away from, and the nearest gem or coin to walk to.
+  enemies_.clear();
+  world->OverlapCircle(hero, kDangerRadius, Layers::GetMask({"Enemy"}), nearby_);
+  for (Collider2D* c : nearby_) {
     glm::vec3 e = c->transform().position();
-    glm::vec2 d = hero - glm::vec2(e.x, e.y);
-    float len = std::max(glm::length(d), 0.05f);
-    away += d / (len * len);
+    enemies_.emplace_back(e.x, e.y);
   }
-
-  // Towards the nearest gem or coin.
-  glm::vec2 toward{0.0f};
-  world->OverlapCircle(hero, kPickupRadius, Layers::GetMask({"Pickup"}), nearby);
+  glm::vec2 pickup{0.0f};
+  bool hasPickup = false;
+  world->OverlapCircle(hero, kPickupRadius, Layers::GetMask({"Pickup"}), nearby_);
   float best = std::numeric_limits<float>::max();
-  for (Collider2D* c : nearby) {
+  for (Collider2D* c : nearby_) {
     glm::vec3 g = c->transform().position();
-    glm::vec2 d = glm::vec2(g.x, g.y) - hero;
-    float len = glm::length(d);
-    if (len < best && len > 1e-4f) {
-      best = len;
-      toward = d / len;
+    float d = glm::distance(glm::vec2(g.x, g.y), hero);
+    if (d < best) {
+      best = d;
+      pickup = {g.x, g.y};
+      hasPickup = true;
     }
   }
 
-  // Back from the border.
-  glm::vec2 inward{0.0f};
-  float limit = PlayerController::kArenaHalfSize - kBorderMargin;
-  if (hero.x > limit) inward.x -= 1;
-  if (hero.x < -limit) inward.x += 1;
-  if (hero.y > limit) inward.y -= 1;
-  if (hero.y < -limit) inward.y += 1;
-
-  glm::vec2 direction = away * 2.0f + toward + inward * 1.5f;
-  if (glm::length(direction) < 1e-3f) {
-    // Nothing to do: wander in a slow circle so that the arena is explored.
-    float t = static_cast<float>(Time::time) * 0.3f;
-    direction = {std::cos(t), std::sin(t)};
+  // Try sixteen directions a short step ahead and take the safest, as a player glances around:
+  // far from enemies, inside the arena, and, when it is safe enough, towards the pickup.
+  float bestScore = -std::numeric_limits<float>::max();
+  glm::vec2 bestDirection{0.0f};
+  for (int i = 0; i < 16; ++i) {
+    float angle = static_cast<float>(i) * 0.39269908f;
+    glm::vec2 direction{std::cos(angle), std::sin(angle)};
+    glm::vec2 ahead = hero + direction * kLookAhead;
+    float score = 0.0f;
+    for (glm::vec2 e : enemies_) score -= 1.0f / std::max(glm::distance(ahead, e), 0.2f);
+    float limit = PlayerController::kArenaHalfSize - kBorderMargin;
+    float outside = std::max(0.0f, std::abs(ahead.x) - limit) + std::max(0.0f, std::abs(ahead.y) - limit);
+    score -= outside * 4.0f;
+    // Corners trap: a gentle pull towards the middle.
+    score -= glm::length(ahead) * 0.02f;
+    if (hasPickup) score -= glm::distance(ahead, pickup) * 0.15f;
+    if (score > bestScore) {
+      bestScore = score;
+      bestDirection = direction;
+    }
   }
-  return glm::normalize(direction);
+  // Standing still is an option when nothing is near.
+  if (enemies_.empty() && !hasPickup && glm::length(hero) < 3.0f) return {0, 0};
+  return bestDirection;
 }
 
 void Autoplay::HandlePanels() {

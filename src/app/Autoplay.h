@@ -25,6 +25,7 @@ class Autoplay {
   void HandlePanels();
 
   std::vector<ember::Collider2D*> nearby_;
+  std::vector<glm::vec2> enemies_;
   int choices_ = 0;
   bool reviveUsed_ = false;
   int framesOnEndScreen_ = 0;

@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include "app/Autoplay.h"
 #include "app/RunReport.h"
 #include "app/StressMode.h"
+#include "arena/EnemyController.h"
 #include "app/Runtime.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Application.h"
@@ -80,6 +82,7 @@ int RunGame(const Options& options) {
     FrameStats stats;
     auto wallStart = std::chrono::steady_clock::now();
     long long frames = 0;
+    int peakEnemies = 0;
     auto done = [&] {
       if (ember::Application::quitRequested()) return true;
       if (options.frames) return frames >= *options.frames;
@@ -93,9 +96,10 @@ int RunGame(const Options& options) {
     if (options.joystick) ember::VariableJoystick::HoldAll(*options.joystick);
     while (!done()) {
       if (options.autoplay) bot.Step();
-      if (options.stress) KeepStressHeroAlive();
+      if (options.stress) StressStep();
       runtime.engine().Tick();
       stats.Add(runtime.engine().lastFrameSeconds());
+      peakEnemies = std::max(peakEnemies, EnemyController::activeCount());
       ++frames;
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -113,7 +117,7 @@ int RunGame(const Options& options) {
 
     if (!options.report.empty()) {
       ReportInputs inputs{options.headless ? "headless" : "sdl", runtime.engine().activeScene().name(), frames,
-                          ember::Time::unscaledTime, wall, &stats};
+                          ember::Time::unscaledTime, wall, &stats, peakEnemies};
       if (!WriteReport(options.report, BuildRunReport(inputs))) {
         std::cerr << "ember-arena: cannot write the report to " << options.report << "\n";
         return 1;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <numeric>
 
+#include "arena/EnemyController.h"
 #include "arena/LevelManager.h"
 #include "arena/PlayerController.h"
 #include "arena/PlayerHealthController.h"
@@ -78,6 +79,7 @@ void AddRunKeys(Json& report) {
     report["coins"] = coins->currentCoins;
     report["coinsCollected"] = coins->coinsCollected();
   }
+  report["kills"] = EnemyController::kills();
   if (auto* health = PlayerHealthController::instance.get()) {
     report["deaths"] = health->deaths();
     report["revives"] = health->revives();
@@ -96,6 +98,8 @@ std::string BuildRunReport(const ReportInputs& in) {
   AddRunKeys(report);
   report["hero"] = HeroJson();
   report["weapons"] = WeaponsJson();
+  report["enemiesActive"] = EnemyController::activeCount();
+  report["peakEnemiesActive"] = in.peakEnemiesActive;
   report["objects"] = ember::Engine::Exists() ? ember::Engine::Current().objectCount() : 0;
   report["frameMs"] = FrameJson(in.frameStats);
   report["peakRssMB"] = PeakRssMB();

@@ -18,6 +18,7 @@ struct ReportInputs {
   double simulatedSeconds = 0;
   double wallSeconds = 0;
   const FrameStats* frameStats = nullptr;
+  int peakEnemiesActive = 0;
 };
 
 /// The report as JSON text (pretty-printed).

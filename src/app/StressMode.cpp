@@ -4,6 +4,7 @@
 #include "arena/PlayerController.h"
 #include "arena/PlayerHealthController.h"
 #include "platform/core/Engine.h"
+#include "progression/UIController.h"
 #include "weapons/Weapon.h"
 
 using namespace ember;
@@ -20,15 +21,17 @@ bool EnterStressMode(int enemies) {
   std::vector<Ref<Weapon>> carried = hero->assignedWeapons;
   for (const Ref<Weapon>& weapon : carried)
     while (weapon && weapon->weaponLevel < static_cast<int>(weapon->stats.size()) - 1) weapon->LevelUp();
-  KeepStressHeroAlive();
+  StressStep();
   return true;
 }
 
-void KeepStressHeroAlive() {
+void StressStep() {
   if (PlayerHealthController* health = PlayerHealthController::instance.get()) {
     health->currentHealth = 1e9f;
     health->maxHealth = 1e9f;
   }
+  UIController* ui = UIController::instance.get();
+  if (ui && ui->levelUpPanel && ui->levelUpPanel->activeSelf()) ui->SkipLevelUp();
 }
 
 }

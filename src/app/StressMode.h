@@ -6,7 +6,8 @@ namespace app {
 
 /// Puts the running arena into stress mode. False when the scene has no spawner or no hero.
 bool EnterStressMode(int enemies);
-/// Called every frame in stress mode: keeps the hero alive.
-void KeepStressHeroAlive();
+/// Called before every frame in stress mode: keeps the hero alive and the run unfrozen (a
+/// level-up is skipped at once), so that every frame simulates the crowd.
+void StressStep();
 
 }

@@ -1,5 +1,6 @@
 #include "arena/EnemyController.h"
 
+#include <cmath>
 #include <glm/geometric.hpp>
 
 #include "arena/PlayerHealthController.h"
@@ -23,7 +24,8 @@ void PlayPitched(int sound) {
   if (SFXManager* sfx = SFXManager::instance.get()) sfx->PlaySFXPitched(sound);
 }
 void ShowNumber(float amount, glm::vec3 at, bool red) {
-  if (DamageNumberController* numbers = DamageNumberController::instance.get()) numbers->SpawnDamage(amount, at, red);
+  if (DamageNumberController* numbers = DamageNumberController::instance.get())
+    numbers->SpawnDamage(amount, at, red);
 }
 }
 
@@ -112,8 +114,10 @@ void EnemyController::TakeDamage(float damageToTake) {
   glm::vec3 position = transform().position();
   health -= damageToTake;
   if (health <= 0.0f) {
+    ++kills_;
     PoolResourceManager::Instance().ReturnObjectToPool(object(), true);
-    if (ExperienceLevelController* xp = ExperienceLevelController::instance.get()) xp->SpawnExp(position, expToGive);
+    if (ExperienceLevelController* xp = ExperienceLevelController::instance.get())
+      xp->SpawnExp(position, expToGive);
     if (coinDropRate >= 1.0f || (coinDropRate > 0.0f && Random::value() < coinDropRate))
       if (CoinController* coins = CoinController::instance.get()) coins->DropCoin(position, coinValue);
     PlayPitched(0);

@@ -51,6 +51,8 @@ class EnemyController : public ember::Component {
   float knockBackCounter() const { return knockBackCounter_; }
   /// Enemies active in the arena now (for the spawner's stress mode and the run report).
   static int activeCount() { return activeCount_; }
+  /// Enemies killed since the process started (the run report's count).
+  static long long kills() { return kills_; }
 
   template <class V>
   void Reflect(V& v) {
@@ -78,4 +80,5 @@ class EnemyController : public ember::Component {
   /// Which way the object is turned (no sprite to mirror): written only when it changes.
   int facing_ = 0;
   static inline int activeCount_ = 0;
+  static inline long long kills_ = 0;
 };

@@ -56,7 +56,8 @@ void EnemySpawner::Update() {
 }
 
 void EnemySpawner::Spawn(const WaveInfo& wave) {
-  SceneObject* enemy = PoolResourceManager::Instance().GetObjectFromPool(wave.enemyToSpawn.get(), true, 1, true);
+  SceneObject* enemy =
+      PoolResourceManager::Instance().GetObjectFromPool(wave.enemyToSpawn.get(), true, 1, true);
   if (enemy) enemy->transform().SetPosition(SelectSpawnPoint());
 }
 

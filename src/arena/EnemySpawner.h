@@ -9,7 +9,6 @@
 // one-spawn-per-frame rule and tops the arena up to that many active enemies every frame.
 
 #include <glm/vec3.hpp>
-
 #include <vector>
 
 #include "arena/WaveInfo.h"

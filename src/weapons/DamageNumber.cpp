@@ -16,7 +16,8 @@ void DamageNumber::Update() {
   if (lifeCounter_ > 0.0f) {
     lifeCounter_ -= dt;
     if (lifeCounter_ <= 0.0f)
-      if (DamageNumberController* controller = DamageNumberController::instance.get()) controller->PlaceInPool(*this);
+      if (DamageNumberController* controller = DamageNumberController::instance.get())
+        controller->PlaceInPool(*this);
   }
   Transform& t = transform();
   t.SetPosition(t.position() + glm::vec3(0.0f, floatSpeed * dt, 0.0f));

@@ -12,7 +12,9 @@ using namespace ember;
 
 EMBER_COMPONENT(DamageNumberController);
 
-void DamageNumberController::Awake() { instance = this; }
+void DamageNumberController::Awake() {
+  instance = this;
+}
 
 void DamageNumberController::SpawnDamage(float damageAmount, glm::vec3 location, bool 是否红色) {
   // lrint rounds in the default mode: to nearest, halves to the even neighbour.

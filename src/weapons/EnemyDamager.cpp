@@ -1,8 +1,7 @@
 #include "weapons/EnemyDamager.h"
 
-#include <glm/geometric.hpp>
-
 #include <algorithm>
+#include <glm/geometric.hpp>
 
 #include "arena/EnemyController.h"
 #include "platform/content/Reflect.h"

@@ -5,7 +5,6 @@
 // its fields (their SetStats writes into the template area).
 
 #include <glm/vec3.hpp>
-
 #include <vector>
 
 #include "platform/core/SceneObject.h"

@@ -11,7 +11,9 @@ using namespace ember;
 
 EMBER_COMPONENT(ProjectileWeapon);
 
-void ProjectileWeapon::Start() { SetStats(); }
+void ProjectileWeapon::Start() {
+  SetStats();
+}
 
 void ProjectileWeapon::SetStats() {
   const WeaponStats& s = currentStats();

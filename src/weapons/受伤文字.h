@@ -3,7 +3,6 @@
 // `disappearTime`, with two helpers that lay out a route on a quadratic Bézier curve.
 
 #include <glm/vec2.hpp>
-
 #include <vector>
 
 #include "platform/core/SceneObject.h"
@@ -22,8 +21,8 @@ class 受伤文字 : public ember::Component {
   /// order: the start, the curve at t = 0.01 ... 0.99, the end.
   static std::vector<glm::vec2> 计算路线(glm::vec2 startPoint, glm::vec2 endPoint, glm::vec2 controlPoint);
   /// (1 − t)² · start + 2 (1 − t) t · control + t² · end.
-  static glm::vec2 CalculateQuadraticBezierPoint(glm::vec2 startPoint, glm::vec2 endPoint, glm::vec2 controlPoint,
-                                                 float t);
+  static glm::vec2 CalculateQuadraticBezierPoint(glm::vec2 startPoint, glm::vec2 endPoint,
+                                                 glm::vec2 controlPoint, float t);
 
   float currentDisappearTime() const { return currentDisappearTime_; }
 
