@@ -1,5 +1,8 @@
 #include "arena/EnemySpawner.h"
 
+#include <cmath>
+#include <glm/geometric.hpp>
+
 #include "arena/EnemyController.h"
 #include "arena/PlayerHealthController.h"
 #include "platform/content/Reflect.h"
@@ -37,7 +40,7 @@ void EnemySpawner::Update() {
     if (valid && waves[currentWave_].enemyToSpawn)
       while (EnemyController::activeCount() < stressCount) {
         int before = EnemyController::activeCount();
-        Spawn(waves[currentWave_]);
+        Spawn(waves[currentWave_], true);
         if (EnemyController::activeCount() == before) break;  // not an enemy template
       }
   } else if (hero && hero->activeInHierarchy() && valid) {
@@ -48,17 +51,29 @@ void EnemySpawner::Update() {
     if (spawnCounter_ <= 0.0f) {
       // A reset, not an addition: time beyond zero is dropped, one spawn per frame at most.
       spawnCounter_ = waves[currentWave_].timeBetweenSpawns;
-      Spawn(waves[currentWave_]);
+      Spawn(waves[currentWave_], false);
     }
   }
 
   if (hero) transform().SetPosition(hero->transform().position());
 }
 
-void EnemySpawner::Spawn(const WaveInfo& wave) {
+void EnemySpawner::Spawn(const WaveInfo& wave, bool stress) {
   SceneObject* enemy =
       PoolResourceManager::Instance().GetObjectFromPool(wave.enemyToSpawn.get(), true, 1, true);
-  if (enemy) enemy->transform().SetPosition(SelectSpawnPoint());
+  if (enemy) enemy->transform().SetPosition(stress ? StressSpawnPoint() : SelectSpawnPoint());
+}
+
+glm::vec3 EnemySpawner::StressSpawnPoint() const {
+  // Thousands of enemies on the rectangle's border would lie on top of one another; a ring
+  // 5 units deep beyond the rectangle's corners gives them room, as the physics baseline has.
+  glm::vec3 centre = transform().position();
+  glm::vec3 min = minSpawn ? minSpawn->transform().position() : centre;
+  glm::vec3 max = maxSpawn ? maxSpawn->transform().position() : centre;
+  float inner = glm::length(glm::vec2(max - min)) * 0.5f;
+  float angle = Random::Range(0.0f, 6.2831853f);
+  float radius = Random::Range(inner, inner + 5.0f);
+  return {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle), 0.0f};
 }
 
 glm::vec3 EnemySpawner::SelectSpawnPoint() const {

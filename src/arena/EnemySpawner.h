@@ -6,7 +6,8 @@
 // outside the view.
 //
 // Stress mode (benchmarks): with `stressCount` > 0 the spawner ignores the wave timing and the
-// one-spawn-per-frame rule and tops the arena up to that many active enemies every frame.
+// one-spawn-per-frame rule and tops the arena up to that many active enemies every frame,
+// placing them on a ring around the hero just beyond the rectangle.
 
 #include <glm/vec3.hpp>
 #include <vector>
@@ -46,7 +47,9 @@ class EnemySpawner : public ember::Component {
   }
 
  private:
-  void Spawn(const WaveInfo& wave);
+  void Spawn(const WaveInfo& wave, bool stress);
+  /// Stress mode: a random point on a ring around the spawner just beyond the rectangle.
+  glm::vec3 StressSpawnPoint() const;
 
   /// The hero's object, from PlayerHealthController at the start step.
   ember::Ref<ember::SceneObject> target_;

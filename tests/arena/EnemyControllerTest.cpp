@@ -28,8 +28,7 @@ std::vector<DamageNumber*> NumbersAt(const std::string& text, glm::vec3 at, floa
     auto* n = o.GetComponent<DamageNumber>();
     glm::vec3 off = o.transform().position() - at;
     bool there = std::abs(off.x) < 1e-3f && std::abs(off.z) < 1e-3f && off.y > -1e-3f && off.y < rise + 1e-3f;
-    if (o.activeSelf() && n && n->damageText->text == text && there)
-      found.push_back(n);
+    if (o.activeSelf() && n && n->damageText->text == text && there) found.push_back(n);
   }
   return found;
 }
@@ -83,7 +82,8 @@ TEST_F(EnemyControllerTest, EveryHitShowsAWhiteNumberAndTheKillingOneDropsAGem) 
     if (pool)
       for (int i = 0; i < pool->rootObj->transform().childCount(); ++i) {
         SceneObject& g = pool->rootObj->transform().GetChild(i).object();
-        if (g.activeSelf() && g.transform().position() == at && g.GetComponent<ExpPickup>()->expValue == 2) ++gems;
+        if (g.activeSelf() && g.transform().position() == at && g.GetComponent<ExpPickup>()->expValue == 2)
+          ++gems;
       }
     EXPECT_EQ(gems, c.dies ? 1 : 0);
     if (pool) PoolResourceManager::Instance().ReturnObjectsToPoolByPoolName("Gem");
@@ -141,7 +141,8 @@ TEST_F(EnemyControllerTest, ItFacesTheHeroByMirroringItsSpriteOrTurning) {
   };
   for (bool withSprite : {true, false})
     for (Case c : {Case{2, false}, Case{0, true}, Case{-2, true}}) {
-      SCOPED_TRACE(testing::Message() << "enemy x " << c.x << (withSprite ? " with" : " without") << " a sprite");
+      SCOPED_TRACE(testing::Message()
+                   << "enemy x " << c.x << (withSprite ? " with" : " without") << " a sprite");
       EnemyController& e = arena.TakeDummy({c.x, 3, 0});
       SpriteRenderer* sprite = e.object().GetComponentInChildren<SpriteRenderer>();
       sprite->flipX = !c.heroOnTheRight;
@@ -175,7 +176,9 @@ TEST_F(EnemyControllerTest, ADeathDropsACoinOfItsValueWithItsDropRate) {
   auto coinsWorth = [&](int value) {
     int n = 0;
     for (const auto& root : arena.engine().activeScene().roots())
-      if (auto* coin = root->GetComponent<CoinPickup>(); coin && coin->coinAmount == value && root->activeSelf()) ++n;
+      if (auto* coin = root->GetComponent<CoinPickup>();
+          coin && coin->coinAmount == value && root->activeSelf())
+        ++n;
     return n;
   };
   for (float rate : {1.0f, 0.0f}) {

@@ -143,7 +143,8 @@ TEST_F(EnemySpawnerTest, StressModeKeepsTheCountAliveWhateverTheWaves) {
   SceneObject* root = PoolResourceManager::Instance().FindPool("Dummy")->rootObj.get();
   int killed = 0;
   for (int i = 0; i < root->transform().childCount() && killed < 10; ++i)
-    if (auto* e = root->transform().GetChild(i).object().GetComponent<EnemyController>(); e->object().activeSelf()) {
+    if (auto* e = root->transform().GetChild(i).object().GetComponent<EnemyController>();
+        e->object().activeSelf()) {
       e->TakeDamage(1000);
       ++killed;
     }
@@ -167,7 +168,8 @@ TEST(EnemyWaveTableTest, TheArenaWavesRiseFromATrickleToASwarmInAboutTenMinutes)
   EXPECT_LE(spawner.waves.back().timeBetweenSpawns, 0.15f) << "a swarm";
 
   // The corners lie just outside the portrait view, on opposite sides of the spawner.
-  CameraView view = arena.engine().activeScene().Find("Main Camera")->GetComponent<Camera>()->View({540, 960});
+  CameraView view =
+      arena.engine().activeScene().Find("Main Camera")->GetComponent<Camera>()->View({540, 960});
   glm::vec2 half = view.halfExtent();
   for (const auto& corner : {spawner.minSpawn, spawner.maxSpawn}) {
     ASSERT_TRUE(corner);

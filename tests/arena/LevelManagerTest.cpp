@@ -30,6 +30,7 @@ TEST(LevelManagerTest, TimeTextsUseWholeMinutesAndTwoDigitSeconds) {
 
 class RunFlowTest : public ::testing::Test {
  protected:
+  RunFlowTest() { arena.StopEnemies(); }
   Arena arena;
   LevelManager& level = *LevelManager::instance;
   UIController& ui = *UIController::instance;

@@ -23,7 +23,8 @@ TEST(WavesAndMissilesTest, TheFirstWavesComeInAndTheMissilesShootThemDown) {
   if (!DamageNumberController::instance) arena.BuildScene(std::string(kDamageNumbersJson));
   if (!hero.object().GetComponentInChildren<ProjectileWeapon>()) {
     std::ifstream file(arena.content().root() / "resources/Weapons/ProjectileWeaponStats.json");
-    nlohmann::ordered_json missiles = {{"name", "Missiles"}, {"components", {nlohmann::ordered_json::parse(file)}}};
+    nlohmann::ordered_json missiles = {{"name", "Missiles"},
+                                       {"components", {nlohmann::ordered_json::parse(file)}}};
     arena.BuildScene(nlohmann::ordered_json{{"objects", {missiles}}}.dump());
     arena.Object("Missiles").transform().SetParent(&hero.transform(), false);
   }

@@ -18,6 +18,10 @@ class Arena : public Harness {
     runtime().StartScene("Main");
     Step();
   }
+  /// Switches the enemy spawner off, for tests of the run that no enemy should disturb.
+  void StopEnemies() {
+    if (SceneObject* spawner = engine().activeScene().Find("EnemySpawner", true)) spawner->SetActive(false);
+  }
   /// The object at `path` of the active scene, active or not (fails the test when missing).
   SceneObject& Object(std::string_view path) {
     SceneObject* o = engine().activeScene().Find(path, true);

@@ -18,7 +18,9 @@ class DamageNumberTest : public ::testing::Test {
   Transform& canvas = numbers.numberCanvas->transform();
 
   /// The widget last made by the controller (new widgets go last under the canvas).
-  DamageNumber& Newest() { return *canvas.GetChild(canvas.childCount() - 1).object().GetComponent<DamageNumber>(); }
+  DamageNumber& Newest() {
+    return *canvas.GetChild(canvas.childCount() - 1).object().GetComponent<DamageNumber>();
+  }
 };
 
 TEST_F(DamageNumberTest, ShowsTheRoundedValueInItsColourWhereTheHitWas) {
@@ -27,7 +29,7 @@ TEST_F(DamageNumberTest, ShowsTheRoundedValueInItsColourWhereTheHitWas) {
     const char* shown;
     bool red;
   };
-  Case cases[] = {{7.5f, "8", false}, {6.5f, "6", true}, {0.4f, "0", false}, {2.5f, "2", false},
+  Case cases[] = {{7.5f, "8", false}, {6.5f, "6", true},    {0.4f, "0", false},  {2.5f, "2", false},
                   {3.5f, "4", true},  {12.0f, "12", false}, {-3.0f, "-3", false}};
   float x = 0;
   for (Case c : cases) {

@@ -16,9 +16,11 @@ class EnemyDamagerTest : public ::testing::Test {
  protected:
   /// An inactive template area of world radius 1 (collider 0.5 at scale 2), dealing 4.
   EnemyDamager& MakeArea(const std::string& fields, const std::string& name = "Area") {
-    arena.BuildScene(R"({"objects": [{"name": ")" + name + R"(", "layer": "Weapon", "active": false, "transform": {"scale": 2},
+    arena.BuildScene(R"({"objects": [{"name": ")" + name +
+                     R"(", "layer": "Weapon", "active": false, "transform": {"scale": 2},
       "components": [{"type": "CircleCollider2D", "radius": 0.5, "isTrigger": true},
-                     {"type": "EnemyDamager", "damageAmount": 4, "growSpeed": 5, )" + fields + "}]}]}");
+                     {"type": "EnemyDamager", "damageAmount": 4, "growSpeed": 5, )" +
+                     fields + "}]}]}");
     return *arena.Object(name).GetComponent<EnemyDamager>();
   }
   EnemyDamager& Take(const EnemyDamager& area, glm::vec3 at) {
@@ -70,10 +72,10 @@ TEST_F(EnemyDamagerTest, AContactAreaHitsEachEnemyOnceOrOnlyTheFirstWhenItEndsOn
     SCOPED_TRACE(onImpact ? "ends on impact" : "keeps going");
     EnemyController* enemies[] = {&arena.TakeDummy({10, 10, 0}), &arena.TakeDummy({10.6f, 10, 0}),
                                   &arena.TakeDummy({9.4f, 10, 0})};
-    EnemyDamager& area = Take(MakeArea(std::string(R"("lifeTime": 5, "destroyOnImpact": )") +
-                                           (onImpact ? "true" : "false"),
-                                       onImpact ? "ImpactArea" : "ContactArea"),
-                              {10, 10, 0});
+    EnemyDamager& area =
+        Take(MakeArea(std::string(R"("lifeTime": 5, "destroyOnImpact": )") + (onImpact ? "true" : "false"),
+                      onImpact ? "ImpactArea" : "ContactArea"),
+             {10, 10, 0});
     arena.Step(60);
     float lost = 0;
     for (EnemyController* e : enemies) {
@@ -93,7 +95,8 @@ TEST_F(EnemyDamagerTest, AContactAreaHitsEachEnemyOnceOrOnlyTheFirstWhenItEndsOn
 }
 
 TEST_F(EnemyDamagerTest, DamageOverTimeTicksOnTheFirstFrameAndThenAtItsInterval) {
-  EnemyDamager& area = Take(MakeArea(R"("lifeTime": 30, "damageOverTime": true, "timeBetweenDamage": 0.5)"), {-10, -10, 0});
+  EnemyDamager& area =
+      Take(MakeArea(R"("lifeTime": 30, "damageOverTime": true, "timeBetweenDamage": 0.5)"), {-10, -10, 0});
   arena.Step(30);  // grown to full size far from everything
   PoolResourceManager::Instance().ReturnObjectToPool(area.object(), true);
 

@@ -17,7 +17,8 @@ TEST(HurtTextTest, TheRouteRunsAlongTheCurveFromStartToEnd) {
   EXPECT_NEAR(route[1].y, 0.0396f, 1e-6f);
   EXPECT_NEAR(route[50].x, 1.0f, 1e-5f) << "halfway, bent toward the control point";
   EXPECT_NEAR(route[50].y, 1.0f, 1e-5f);
-  for (std::size_t i = 1; i < route.size(); ++i) EXPECT_GT(route[i].x, route[i - 1].x) << "in order, point " << i;
+  for (std::size_t i = 1; i < route.size(); ++i)
+    EXPECT_GT(route[i].x, route[i - 1].x) << "in order, point " << i;
 }
 
 TEST(HurtTextTest, RisesAlongItsOwnUpAxisAndVanishesAfterItsTime) {

@@ -25,9 +25,10 @@ class ProjectileWeaponTest : public ::testing::Test {
     std::ifstream file(arena.content().root() / "resources/Weapons/ProjectileWeaponStats.json");
     nlohmann::ordered_json component = nlohmann::ordered_json::parse(file);
     for (auto& level : component["stats"]) level["amount"] = amount;
-    nlohmann::ordered_json scene = {{"objects", {{{"name", "Missiles"},
-                                                  {"transform", {{"position", {at.x, at.y, at.z}}}},
-                                                  {"components", {component}}}}}};
+    nlohmann::ordered_json scene = {{"objects",
+                                     {{{"name", "Missiles"},
+                                       {"transform", {{"position", {at.x, at.y, at.z}}}},
+                                       {"components", {component}}}}}};
     arena.BuildScene(scene.dump());
     return *arena.Object("Missiles").GetComponent<ProjectileWeapon>();
   }
@@ -36,7 +37,8 @@ class ProjectileWeaponTest : public ::testing::Test {
     std::vector<SceneObject*> out;
     if (Pool* pool = PoolResourceManager::Instance().FindPool("Projectile"))
       for (int i = 0; i < pool->rootObj->transform().childCount(); ++i)
-        if (SceneObject& p = pool->rootObj->transform().GetChild(i).object(); p.activeSelf()) out.push_back(&p);
+        if (SceneObject& p = pool->rootObj->transform().GetChild(i).object(); p.activeSelf())
+          out.push_back(&p);
     return out;
   }
 
@@ -70,11 +72,13 @@ TEST_F(ProjectileWeaponTest, AVolleyIsARingStartingStraightUp) {
     for (SceneObject* shot : Flying()) {
       glm::vec3 travelled = shot->transform().position() - glm::vec3(1, 2, 0);
       EXPECT_NEAR(glm::length(travelled), speed * 10 / 60.0f, 1e-3f);
-      EXPECT_NEAR(glm::dot(glm::normalize(travelled), shot->transform().up()), 1.0f, 1e-4f) << "along its own up axis";
+      EXPECT_NEAR(glm::dot(glm::normalize(travelled), shot->transform().up()), 1.0f, 1e-4f)
+          << "along its own up axis";
     }
     weapon.object().SetActive(false);
     weapon.object().name = "UsedMissiles";
-    PoolResourceManager::Instance().DestroyObjectsAndClearPoolByPoolName("Projectile");  // fresh copies next time
+    PoolResourceManager::Instance().DestroyObjectsAndClearPoolByPoolName(
+        "Projectile");  // fresh copies next time
   }
 }
 

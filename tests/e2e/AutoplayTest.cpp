@@ -1,0 +1,40 @@
+// A whole run played by the bot: it kills, levels up and collects, and the same seed plays the
+// same run again.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "support/Program.h"
+#include "support/TempDir.h"
+
+namespace ember::test {
+namespace {
+
+using Json = nlohmann::json;
+
+Json PlayRun(unsigned seed) {
+  TempDir data;
+  ProgramResult r = RunProgram({"--headless", "--scene", "Main", "--seconds", "600", "--autoplay", "--seed",
+                                std::to_string(seed), "--data-dir", data.path().string(), "--report", "-"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  Json report = Json::parse(r.out);
+  // The timings and memory differ between runs; everything else must not.
+  for (const char* key : {"wallSeconds", "frameMs", "peakRssMB"}) report.erase(key);
+  return report;
+}
+
+TEST(AutoplayTest, TheBotPlaysAWholeRunAndTheSeedDecidesIt) {
+  Json first = PlayRun(1);
+  EXPECT_GE(first["kills"].get<int>(), 100) << first.dump();
+  EXPECT_GE(first["levelUps"].get<int>(), 3);
+  EXPECT_GT(first["coinsCollected"].get<int>(), 0);
+  EXPECT_GE(first["peakEnemiesActive"].get<int>(), 20);
+  EXPECT_TRUE(first["errors"].empty()) << first["errors"].dump();
+  EXPECT_GE(first["weapons"].size(), 2u) << "a level-up choice gave the hero another weapon";
+
+  EXPECT_EQ(PlayRun(1), first) << "the same seed gives the same run";
+}
+
+}
+}
