@@ -34,6 +34,10 @@ PhysicsBaseline::PhysicsBaseline(int count, unsigned seed) : state_(std::make_un
     b2FixtureDef fixture;
     fixture.shape = &circle;
     fixture.density = 1.0f;
+    // As in the arena, enemies pass through each other (layer "Enemy" does not collide with
+    // itself): only the broad phase sees the crowd.
+    fixture.filter.categoryBits = 0x0004;
+    fixture.filter.maskBits = 0xFFFF & ~0x0004;
     body->CreateFixture(&fixture);
     state_->bodies.push_back(body);
   }
