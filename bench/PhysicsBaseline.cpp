@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -19,8 +20,18 @@ struct PhysicsBaseline::State {
 
 PhysicsBaseline::PhysicsBaseline(int count, unsigned seed) : state_(std::make_unique<State>()) {
   state_->world.SetAllowSleeping(false);
+  // Start positions: the points of a grid (spacing 0.8, so no two bodies overlap) outside the
+  // view's radius, nearest first, each nudged a little at random; the crowd then closes in.
   std::mt19937 random(seed);
-  std::uniform_real_distribution<float> angle(0.0f, 6.2831853f), ring(9.0f, 14.0f);
+  std::uniform_real_distribution<float> jitter(-0.05f, 0.05f);
+  std::vector<b2Vec2> spots;
+  int half = static_cast<int>(std::sqrt(static_cast<float>(count)) * 0.9f) + 16;
+  for (int y = -half; y <= half; ++y)
+    for (int x = -half; x <= half; ++x) {
+      b2Vec2 p(x * 0.8f, y * 0.8f);
+      if (p.Length() >= 9.0f) spots.push_back(p);
+    }
+  std::sort(spots.begin(), spots.end(), [](const b2Vec2& a, const b2Vec2& b) { return a.LengthSquared() < b.LengthSquared(); });
   b2CircleShape circle;
   circle.m_radius = kRadius;
   for (int i = 0; i < count; ++i) {
@@ -28,16 +39,12 @@ PhysicsBaseline::PhysicsBaseline(int count, unsigned seed) : state_(std::make_un
     def.type = b2_dynamicBody;
     def.fixedRotation = true;
     def.gravityScale = 0.0f;
-    float a = angle(random), r = ring(random);
-    def.position.Set(r * std::cos(a), r * std::sin(a));
+    const b2Vec2& spot = spots[static_cast<std::size_t>(i) % spots.size()];
+    def.position.Set(spot.x + jitter(random), spot.y + jitter(random));
     b2Body* body = state_->world.CreateBody(&def);
     b2FixtureDef fixture;
     fixture.shape = &circle;
     fixture.density = 1.0f;
-    // As in the arena, enemies pass through each other (layer "Enemy" does not collide with
-    // itself): only the broad phase sees the crowd.
-    fixture.filter.categoryBits = 0x0004;
-    fixture.filter.maskBits = 0xFFFF & ~0x0004;
     body->CreateFixture(&fixture);
     state_->bodies.push_back(body);
   }
