@@ -31,7 +31,8 @@ PhysicsBaseline::PhysicsBaseline(int count, unsigned seed) : state_(std::make_un
       b2Vec2 p(x * 0.8f, y * 0.8f);
       if (p.Length() >= 9.0f) spots.push_back(p);
     }
-  std::sort(spots.begin(), spots.end(), [](const b2Vec2& a, const b2Vec2& b) { return a.LengthSquared() < b.LengthSquared(); });
+  std::sort(spots.begin(), spots.end(),
+            [](const b2Vec2& a, const b2Vec2& b) { return a.LengthSquared() < b.LengthSquared(); });
   b2CircleShape circle;
   circle.m_radius = kRadius;
   for (int i = 0; i < count; ++i) {

@@ -1,9 +1,8 @@
 #include "app/Autoplay.h"
 
-#include <glm/geometric.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <limits>
 
 #include "arena/PlayerController.h"

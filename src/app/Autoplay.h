@@ -4,7 +4,6 @@
 // choice (or an affordable stat, or skips), and presses revive once when the end screen offers it.
 
 #include <glm/vec2.hpp>
-
 #include <vector>
 
 namespace ember {

@@ -1,5 +1,4 @@
 #include <CLI/CLI.hpp>
-
 #include <charconv>
 #include <iostream>
 
@@ -37,7 +36,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
 
   cli.add_option("--scene", out.scene, "Start in this scene: Title, Hub or Main");
   cli.add_flag("--headless", out.headless, "No window and no audio; run as fast as possible");
-  auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S simulated seconds")->check(CLI::PositiveNumber);
+  auto* secondsOpt =
+      cli.add_option("--seconds", seconds, "Stop after S simulated seconds")->check(CLI::PositiveNumber);
   auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
   secondsOpt->excludes(framesOpt);
   auto* dtOpt = cli.add_option("--dt", dt, "Fixed frame time in seconds (headless default 1/60)")
@@ -48,7 +48,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_option("--content", out.contentDir, "Content folder")->check(CLI::ExistingDirectory);
   auto* joystickOpt = cli.add_option("--joystick", joystick, "Hold the joystick at X,Y (each -1 ... 1)");
   cli.add_flag("--autoplay", out.autoplay, "A bot plays the run");
-  auto* stressOpt = cli.add_option("--stress", stress, "Keep N enemies alive (benchmarks)")->check(CLI::PositiveNumber);
+  auto* stressOpt =
+      cli.add_option("--stress", stress, "Keep N enemies alive (benchmarks)")->check(CLI::PositiveNumber);
   cli.add_option("--screenshot", out.screenshot, "Render the last frame to this PNG file");
   cli.add_option("--report", out.report, "Write the run report as JSON to FILE, or - for standard output");
 
@@ -56,7 +57,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
     cli.parse(argc, argv);
     if (*joystickOpt) {
       out.joystick = ParsePair(joystick);
-      if (!out.joystick) throw CLI::ValidationError("--joystick", "expected X,Y with each in -1 ... 1, got " + joystick);
+      if (!out.joystick)
+        throw CLI::ValidationError("--joystick", "expected X,Y with each in -1 ... 1, got " + joystick);
     }
   } catch (const CLI::CallForHelp& e) {
     std::cout << cli.help();

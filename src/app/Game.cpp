@@ -8,9 +8,9 @@
 
 #include "app/Autoplay.h"
 #include "app/RunReport.h"
+#include "app/Runtime.h"
 #include "app/StressMode.h"
 #include "arena/EnemyController.h"
-#include "app/Runtime.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -45,7 +45,8 @@ int RunGame(const Options& options) {
 
   RuntimeOptions runtimeOptions;
   if (!options.contentDir.empty()) runtimeOptions.content = options.contentDir;
-  runtimeOptions.fixedDeltaTime = static_cast<float>(options.dt.value_or(options.headless ? 1.0 / 60.0 : 0.0));
+  runtimeOptions.fixedDeltaTime =
+      static_cast<float>(options.dt.value_or(options.headless ? 1.0 / 60.0 : 0.0));
   runtimeOptions.seed = options.seed.value_or(1);
 
   try {
@@ -53,7 +54,8 @@ int RunGame(const Options& options) {
     if (!options.settingsFile.empty()) runtime.content().MergeSettings(options.settingsFile);
     std::string scene = ChooseScene(options, runtime);
     if (!runtime.content().Exists(scene)) {
-      std::cerr << "ember-arena: no scene named \"" << scene << "\" in " << runtime.content().root().string() << "\n";
+      std::cerr << "ember-arena: no scene named \"" << scene << "\" in " << runtime.content().root().string()
+                << "\n";
       return 2;
     }
     // A window unless headless; headless runs draw offscreen only when a screenshot is asked for.
@@ -63,8 +65,8 @@ int RunGame(const Options& options) {
       ember::SdlOptions screen;
       screen.mode = options.headless ? ember::SdlMode::Offscreen : ember::SdlMode::Window;
       if (!sdl.Open(screen)) {
-        std::cerr << "ember-arena: cannot open " << (options.headless ? "an offscreen surface" : "a window") << ": "
-                  << sdl.error() << "\n";
+        std::cerr << "ember-arena: cannot open " << (options.headless ? "an offscreen surface" : "a window")
+                  << ": " << sdl.error() << "\n";
         if (!options.headless) std::cerr << "ember-arena: without a display, run with --headless\n";
         return 1;
       }
@@ -106,7 +108,8 @@ int RunGame(const Options& options) {
 
     int status = 0;
     if (!options.screenshot.empty() && !sdl.Screenshot(options.screenshot)) {
-      std::cerr << "ember-arena: cannot write the screenshot " << options.screenshot << ": " << sdl.error() << "\n";
+      std::cerr << "ember-arena: cannot write the screenshot " << options.screenshot << ": " << sdl.error()
+                << "\n";
       status = 1;
     }
     if (!options.headless) ember::SdlAudio::Close();
@@ -116,8 +119,13 @@ int RunGame(const Options& options) {
     }
 
     if (!options.report.empty()) {
-      ReportInputs inputs{options.headless ? "headless" : "sdl", runtime.engine().activeScene().name(), frames,
-                          ember::Time::unscaledTime, wall, &stats, peakEnemies};
+      ReportInputs inputs{options.headless ? "headless" : "sdl",
+                          runtime.engine().activeScene().name(),
+                          frames,
+                          ember::Time::unscaledTime,
+                          wall,
+                          &stats,
+                          peakEnemies};
       if (!WriteReport(options.report, BuildRunReport(inputs))) {
         std::cerr << "ember-arena: cannot write the report to " << options.report << "\n";
         return 1;

@@ -2,7 +2,6 @@
 // What the command line asks the program to do.
 
 #include <glm/vec2.hpp>
-
 #include <optional>
 #include <string>
 

@@ -1,20 +1,19 @@
 #include "app/RunReport.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <numeric>
 
 #include "arena/EnemyController.h"
 #include "arena/LevelManager.h"
 #include "arena/PlayerController.h"
 #include "arena/PlayerHealthController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "progression/CoinController.h"
 #include "progression/ExperienceLevelController.h"
 #include "weapons/Weapon.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 
 namespace app {
 

@@ -1,5 +1,6 @@
 #include "arena/EnemySpawner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 
@@ -64,16 +65,31 @@ void EnemySpawner::Spawn(const WaveInfo& wave, bool stress) {
   if (enemy) enemy->transform().SetPosition(stress ? StressSpawnPoint() : SelectSpawnPoint());
 }
 
-glm::vec3 EnemySpawner::StressSpawnPoint() const {
-  // Thousands of enemies on the rectangle's border would lie on top of one another; a ring
-  // 5 units deep beyond the rectangle's corners gives them room, as the physics baseline has.
+glm::vec3 EnemySpawner::StressSpawnPoint() {
   glm::vec3 centre = transform().position();
-  glm::vec3 min = minSpawn ? minSpawn->transform().position() : centre;
-  glm::vec3 max = maxSpawn ? maxSpawn->transform().position() : centre;
-  float inner = glm::length(glm::vec2(max - min)) * 0.5f;
-  float angle = Random::Range(0.0f, 6.2831853f);
-  float radius = Random::Range(inner, inner + 5.0f);
-  return {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle), 0.0f};
+  if (stressSpotsFor_ != stressCount) {
+    stressSpotsFor_ = stressCount;
+    // Spacing 0.8: wider than any two of the small enemies the stress mode fills the arena with.
+    constexpr float kSpacing = 0.8f;
+    glm::vec3 min = minSpawn ? minSpawn->transform().localPosition() : glm::vec3(0.0f);
+    glm::vec3 max = maxSpawn ? maxSpawn->transform().localPosition() : glm::vec3(0.0f);
+    float inner = glm::length(glm::vec2(max - min)) * 0.5f;
+    int half =
+        static_cast<int>(std::sqrt(2.0f * static_cast<float>(stressCount)) * 0.6f + inner / kSpacing) + 2;
+    stressSpots_.clear();
+    for (int y = -half; y <= half; ++y)
+      for (int x = -half; x <= half; ++x)
+        if (glm::vec2 p(static_cast<float>(x) * kSpacing, static_cast<float>(y) * kSpacing);
+            glm::length(p) >= inner)
+          stressSpots_.push_back(p);
+    std::stable_sort(stressSpots_.begin(), stressSpots_.end(),
+                     [](glm::vec2 a, glm::vec2 b) { return glm::dot(a, a) < glm::dot(b, b); });
+    nextStressSpot_ = 0;
+  }
+  // After the first fill, enemies that replace the killed ones go to the points further out.
+  glm::vec2 spot = stressSpots_[nextStressSpot_++ % stressSpots_.size()];
+  spot += glm::vec2(Random::Range(-0.05f, 0.05f), Random::Range(-0.05f, 0.05f));
+  return {centre.x + spot.x, centre.y + spot.y, 0.0f};
 }
 
 glm::vec3 EnemySpawner::SelectSpawnPoint() const {

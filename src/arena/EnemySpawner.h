@@ -6,9 +6,11 @@
 // outside the view.
 //
 // Stress mode (benchmarks): with `stressCount` > 0 the spawner ignores the wave timing and the
-// one-spawn-per-frame rule and tops the arena up to that many active enemies every frame,
-// placing them on a ring around the hero just beyond the rectangle.
+// one-spawn-per-frame rule and tops the arena up to that many active enemies every frame. It
+// places them on the points of a grid around the hero beyond the rectangle's corners, nearest
+// first, so that thousands of enemies start apart (as the benchmark's physics baseline does).
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -48,8 +50,8 @@ class EnemySpawner : public ember::Component {
 
  private:
   void Spawn(const WaveInfo& wave, bool stress);
-  /// Stress mode: a random point on a ring around the spawner just beyond the rectangle.
-  glm::vec3 StressSpawnPoint() const;
+  /// Stress mode: the next grid point around the spawner (see the header comment).
+  glm::vec3 StressSpawnPoint();
 
   /// The hero's object, from PlayerHealthController at the start step.
   ember::Ref<ember::SceneObject> target_;
@@ -57,4 +59,9 @@ class EnemySpawner : public ember::Component {
   /// Seconds left in the current wave, and until the next spawn.
   float waveCounter_ = 0.0f;
   float spawnCounter_ = 0.0f;
+  /// Stress mode: grid points as offsets from the hero, nearest first (made once, for twice
+  /// `stressCount`), and the index of the next one to use.
+  std::vector<glm::vec2> stressSpots_;
+  std::size_t nextStressSpot_ = 0;
+  int stressSpotsFor_ = 0;
 };

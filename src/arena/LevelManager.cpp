@@ -13,9 +13,13 @@ using namespace ember;
 
 EMBER_COMPONENT(LevelManager);
 
-void LevelManager::Awake() { instance = this; }
+void LevelManager::Awake() {
+  instance = this;
+}
 
-void LevelManager::Start() { gameActive_ = true; }
+void LevelManager::Start() {
+  gameActive_ = true;
+}
 
 void LevelManager::Update() {
   if (!gameActive_) return;

@@ -17,7 +17,9 @@ EMBER_COMPONENT(PlayerController);
 
 namespace {
 // Round to the nearest whole number, halves to the even neighbour (the default FP mode).
-float RoundHalfEven(float v) { return std::nearbyint(v); }
+float RoundHalfEven(float v) {
+  return std::nearbyint(v);
+}
 
 // The entry `index` of a per-hero or per-map list. A profile edited by hand may hold an index
 // the scene has no entry for: that is logged and nothing is switched on, instead of a crash.
@@ -28,7 +30,9 @@ SceneObject* Entry(const std::vector<Ref<SceneObject>>& list, int index, const c
 }
 }
 
-void PlayerController::Awake() { instance = this; }
+void PlayerController::Awake() {
+  instance = this;
+}
 
 void PlayerController::Start() {
   const myPlayerModel& profile = saveControl::instance().pm;
@@ -76,7 +80,8 @@ void PlayerController::Update() {
       PlayAnimation("run");
     }
   } else {
-    t.SetPosition({std::clamp(x, -kArenaHalfSize, kArenaHalfSize), std::clamp(y, -kArenaHalfSize, kArenaHalfSize), p.z});
+    t.SetPosition({std::clamp(x, -kArenaHalfSize, kArenaHalfSize),
+                   std::clamp(y, -kArenaHalfSize, kArenaHalfSize), p.z});
   }
 }
 

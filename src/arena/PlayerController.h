@@ -3,7 +3,6 @@
 // with the joystick inside the square arena every frame, and owns the run's weapon lists.
 
 #include <glm/vec3.hpp>
-
 #include <vector>
 
 #include "platform/core/SceneObject.h"

@@ -12,12 +12,17 @@ using namespace ember;
 
 EMBER_COMPONENT(PlayerHealthController);
 
-void PlayerHealthController::Awake() { instance = this; }
+void PlayerHealthController::Awake() {
+  instance = this;
+}
 
-void PlayerHealthController::Start() { SetStartingHealth(); }
+void PlayerHealthController::Start() {
+  SetStartingHealth();
+}
 
 void PlayerHealthController::SetStartingHealth() {
-  float v = PlayerStatController::instance->health[0].value + static_cast<float>(saveControl::instance().pm.血量);
+  float v =
+      PlayerStatController::instance->health[0].value + static_cast<float>(saveControl::instance().pm.血量);
   currentHealth = v;
   maxHealth = v;
   if (healthSlider) {

@@ -7,7 +7,9 @@ using namespace ember;
 
 EMBER_COMPONENT(followPlayer);
 
-void followPlayer::Start() { target = Find("Player"); }
+void followPlayer::Start() {
+  target = Find("Player");
+}
 
 void followPlayer::LateUpdate() {
   if (SceneObject* t = target.get()) transform().SetPosition(t->transform().position() + offset);

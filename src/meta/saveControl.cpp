@@ -26,8 +26,10 @@ bool saveControl::LoadEasy() {
   if (!file.HasKey(kKey)) return false;
   LoadResult loaded = file.Load(kKey, kRecordType);
   switch (loaded.status) {
-    case LoadStatus::Ok: break;
-    case LoadStatus::Missing: return false;
+    case LoadStatus::Ok:
+      break;
+    case LoadStatus::Missing:
+      return false;
     case LoadStatus::TypeMismatch:
     case LoadStatus::Damaged:
       // The storage layer has moved the file aside; a fresh profile goes into the new file.

@@ -10,7 +10,9 @@ using namespace ember;
 
 EMBER_COMPONENT(CoinController);
 
-void CoinController::Awake() { instance = this; }
+void CoinController::Awake() {
+  instance = this;
+}
 
 void CoinController::AddCoins(int coinsToAdd) {
   currentCoins += coinsToAdd;

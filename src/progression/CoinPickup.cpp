@@ -11,9 +11,13 @@ using namespace ember;
 
 EMBER_COMPONENT(CoinPickup);
 
-void CoinPickup::Start() { player_ = PlayerController::instance; }
+void CoinPickup::Start() {
+  player_ = PlayerController::instance;
+}
 
-void CoinPickup::Update() { flight_.Step(transform(), player_.get(), moveSpeed, timeBetweenChecks, Time::deltaTime); }
+void CoinPickup::Update() {
+  flight_.Step(transform(), player_.get(), moveSpeed, timeBetweenChecks, Time::deltaTime);
+}
 
 void CoinPickup::OnTriggerEnter2D(Collider2D& other) {
   // One coin is paid once, even when two contacts begin in the same frame.

@@ -12,7 +12,9 @@ using namespace ember;
 
 EMBER_COMPONENT(ExpPickup);
 
-void ExpPickup::Awake() { templateMoveSpeed_ = moveSpeed; }
+void ExpPickup::Awake() {
+  templateMoveSpeed_ = moveSpeed;
+}
 
 void ExpPickup::Start() {
   if (PlayerHealthController* health = PlayerHealthController::instance.get())
@@ -22,15 +24,21 @@ void ExpPickup::Start() {
 // A gem taken from the pool starts as a fresh gem of its template: at rest, at the template's
 // speed, testing the range on its first frame. It is also put back so when it returns to the
 // pool, because the pool makes new gems by copying idle ones.
-void ExpPickup::OnEnable() { ResetToTemplate(); }
-void ExpPickup::OnDisable() { ResetToTemplate(); }
+void ExpPickup::OnEnable() {
+  ResetToTemplate();
+}
+void ExpPickup::OnDisable() {
+  ResetToTemplate();
+}
 
 void ExpPickup::ResetToTemplate() {
   flight_ = {};
   moveSpeed = templateMoveSpeed_;
 }
 
-void ExpPickup::Update() { flight_.Step(transform(), player_.get(), moveSpeed, timeBetweenChecks, Time::deltaTime); }
+void ExpPickup::Update() {
+  flight_.Step(transform(), player_.get(), moveSpeed, timeBetweenChecks, Time::deltaTime);
+}
 
 void ExpPickup::OnTriggerEnter2D(Collider2D& other) {
   // A gem already handed back (two contacts in one frame) is not counted twice.

@@ -16,7 +16,9 @@ using namespace ember;
 
 EMBER_COMPONENT(ExperienceLevelController);
 
-void ExperienceLevelController::Awake() { instance = this; }
+void ExperienceLevelController::Awake() {
+  instance = this;
+}
 
 void ExperienceLevelController::SpawnExp(glm::vec3 position, int expValue) {
   SceneObject* gem = PoolResourceManager::Instance().GetObjectFromPool(pickup->object(), true, 1, true);

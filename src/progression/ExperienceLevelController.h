@@ -3,7 +3,6 @@
 // experience; each level-up freezes the run and offers up to three weapons.
 
 #include <glm/vec3.hpp>
-
 #include <vector>
 
 #include "platform/core/SceneObject.h"

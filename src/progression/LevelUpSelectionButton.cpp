@@ -14,7 +14,8 @@ using namespace ember;
 EMBER_COMPONENT(LevelUpSelectionButton);
 
 namespace {
-[[maybe_unused]] const bool registered = UiActions::Add("SelectUpgrade", &LevelUpSelectionButton::SelectUpgrade);
+[[maybe_unused]] const bool registered =
+    UiActions::Add("SelectUpgrade", &LevelUpSelectionButton::SelectUpgrade);
 }
 
 void LevelUpSelectionButton::UpdateButtonDisplay(Weapon& w) {
@@ -31,7 +32,9 @@ void LevelUpSelectionButton::UpdateButtonDisplay(Weapon& w) {
   assignedWeapon_ = &w;
 }
 
-Weapon* LevelUpSelectionButton::assignedWeapon() const { return assignedWeapon_.get(); }
+Weapon* LevelUpSelectionButton::assignedWeapon() const {
+  return assignedWeapon_.get();
+}
 
 void LevelUpSelectionButton::SelectUpgrade() {
   Weapon* weapon = assignedWeapon_.get();

@@ -6,8 +6,8 @@
 
 using namespace ember;
 
-void PickupFlight::Step(Transform& self, const PlayerController* player, float& moveSpeed, float timeBetweenChecks,
-                        float dt) {
+void PickupFlight::Step(Transform& self, const PlayerController* player, float& moveSpeed,
+                        float timeBetweenChecks, float dt) {
   if (!player) return;
   glm::vec3 target = player->transform().position();
   glm::vec3 here = self.position();

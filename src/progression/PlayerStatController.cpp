@@ -23,7 +23,9 @@ void Show(PlayerStatUpgradeDisplay* widget, const std::vector<PlayerStatValue>& 
 }
 }
 
-void PlayerStatController::Awake() { instance = this; }
+void PlayerStatController::Awake() {
+  instance = this;
+}
 
 void PlayerStatController::Start() {
   ExtendTable(moveSpeed, moveSpeedLevelCount);
@@ -81,5 +83,6 @@ void PlayerStatController::PurchaseMaxWeapons() {
   ++maxWeaponsLevel;
   CoinController::instance->SpendCoins(maxWeapons[maxWeaponsLevel].cost);
   UpdateDisplay();
-  PlayerController::instance->maxWeapons = static_cast<int>(std::nearbyint(maxWeapons[maxWeaponsLevel].value));
+  PlayerController::instance->maxWeapons =
+      static_cast<int>(std::nearbyint(maxWeapons[maxWeaponsLevel].value));
 }

@@ -9,7 +9,9 @@ using namespace ember;
 
 EMBER_COMPONENT(SFXManager);
 
-void SFXManager::Awake() { instance = this; }
+void SFXManager::Awake() {
+  instance = this;
+}
 
 void SFXManager::PlaySFX(int sfxToPlay) {
   if (sfxToPlay < 0 || sfxToPlay >= static_cast<int>(soundEffects.size()) || !soundEffects[sfxToPlay]) {

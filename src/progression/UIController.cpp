@@ -15,24 +15,25 @@
 #include "platform/ui/UiEvent.h"
 #include "progression/CoinController.h"
 #include "progression/LevelUpSelectionButton.h"
-#include "progression/PlayerStatUpgradeDisplay.h"
 #include "progression/PlayerStatController.h"
+#include "progression/PlayerStatUpgradeDisplay.h"
 
 using namespace ember;
 
 EMBER_COMPONENT(UIController);
 
 namespace {
-[[maybe_unused]] const bool actionsRegistered = UiActions::Add("PauseUnpause", &UIController::PauseUnpause) &&
-                               UiActions::Add("SkipLevelUp", &UIController::SkipLevelUp) &&
-                               UiActions::Add("GoToMainMenu", &UIController::GoToMainMenu) &&
-                               UiActions::Add("Restart", &UIController::Restart) &&
-                               UiActions::Add("QuitGame", &UIController::QuitGame) &&
-                               UiActions::Add("PurchaseMoveSpeed", &UIController::PurchaseMoveSpeed) &&
-                               UiActions::Add("PurchaseHealth", &UIController::PurchaseHealth) &&
-                               UiActions::Add("PurchasePickupRange", &UIController::PurchasePickupRange) &&
-                               UiActions::Add("PurchaseMaxWeapons", &UIController::PurchaseMaxWeapons) &&
-                               UiActions::Add("复活", &UIController::复活);
+[[maybe_unused]] const bool actionsRegistered =
+    UiActions::Add("PauseUnpause", &UIController::PauseUnpause) &&
+    UiActions::Add("SkipLevelUp", &UIController::SkipLevelUp) &&
+    UiActions::Add("GoToMainMenu", &UIController::GoToMainMenu) &&
+    UiActions::Add("Restart", &UIController::Restart) &&
+    UiActions::Add("QuitGame", &UIController::QuitGame) &&
+    UiActions::Add("PurchaseMoveSpeed", &UIController::PurchaseMoveSpeed) &&
+    UiActions::Add("PurchaseHealth", &UIController::PurchaseHealth) &&
+    UiActions::Add("PurchasePickupRange", &UIController::PurchasePickupRange) &&
+    UiActions::Add("PurchaseMaxWeapons", &UIController::PurchaseMaxWeapons) &&
+    UiActions::Add("复活", &UIController::复活);
 }
 
 void UIController::Awake() {
@@ -43,7 +44,9 @@ void UIController::Awake() {
   });
 }
 
-void UIController::OnDestroy() { Application::RemoveFocusListener(focusListener_); }
+void UIController::OnDestroy() {
+  Application::RemoveFocusListener(focusListener_);
+}
 
 void UIController::Update() {
   if (Keyboard::GetKeyDown(Key::Escape)) PauseUnpause();
@@ -61,9 +64,13 @@ std::string UIController::TimerText(float t) {
   return fmt::format("时间: {}:{:02d}", minutes, seconds);
 }
 
-void UIController::UpdateTimer(float time) { timeText->SetText(TimerText(time)); }
+void UIController::UpdateTimer(float time) {
+  timeText->SetText(TimerText(time));
+}
 
-void UIController::UpdateCoins() { coinText->SetText("Coins: " + std::to_string(CoinController::instance->currentCoins)); }
+void UIController::UpdateCoins() {
+  coinText->SetText("Coins: " + std::to_string(CoinController::instance->currentCoins));
+}
 
 void UIController::PauseUnpause() {
   if (!pauseScreen->activeSelf()) {
@@ -90,9 +97,15 @@ void UIController::LoadSceneAtNormalSpeed(const std::string& name) {
   Time::timeScale = 1.0f;
 }
 
-void UIController::GoToMainMenu() { LoadSceneAtNormalSpeed(mainMenuName); }
-void UIController::Restart() { LoadSceneAtNormalSpeed("Main"); }
-void UIController::QuitGame() { Application::Quit(); }
+void UIController::GoToMainMenu() {
+  LoadSceneAtNormalSpeed(mainMenuName);
+}
+void UIController::Restart() {
+  LoadSceneAtNormalSpeed("Main");
+}
+void UIController::QuitGame() {
+  Application::Quit();
+}
 
 void UIController::PurchaseMoveSpeed() {
   PlayerStatController::instance->PurchaseMoveSpeed();
@@ -111,4 +124,6 @@ void UIController::PurchaseMaxWeapons() {
   SkipLevelUp();
 }
 
-void UIController::复活() { Log::Info("复活: rewarded adverts are not available in this build yet"); }
+void UIController::复活() {
+  Log::Info("复活: rewarded adverts are not available in this build yet");
+}

@@ -29,8 +29,8 @@ class UIController : public ember::Component {
   ember::Ref<ember::SceneObject> pauseScreen;
   ember::Ref<ember::Text> coinText;
   std::vector<ember::Ref<LevelUpSelectionButton>> levelUpButtons;
-  ember::Ref<PlayerStatUpgradeDisplay> moveSpeedUpgradeDisplay, healthUpgradeDisplay, pickupRangeUpgradeDisplay,
-      maxWeaponsUpgradeDisplay;
+  ember::Ref<PlayerStatUpgradeDisplay> moveSpeedUpgradeDisplay, healthUpgradeDisplay,
+      pickupRangeUpgradeDisplay, maxWeaponsUpgradeDisplay;
 
   void Awake() override;
   void OnDestroy() override;

@@ -22,7 +22,9 @@ void Weapon::LevelUp() {
   assigned.erase(std::remove(assigned.begin(), assigned.end(), Ref<Weapon>(this)), assigned.end());
 }
 
-float Weapon::HeroAttack() { return static_cast<float>(saveControl::instance().pm.攻击力); }
+float Weapon::HeroAttack() {
+  return static_cast<float>(saveControl::instance().pm.攻击力);
+}
 
 bool Weapon::TickCounter(float& counter, float interval, float dt) {
   counter -= dt;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <glm/geometric.hpp>
 #include <set>
 #include <tuple>
 
@@ -141,6 +143,18 @@ TEST_F(EnemySpawnerTest, StressModeKeepsTheCountAliveWhateverTheWaves) {
   arena.Step();
   EXPECT_EQ(Alive(), spawner.stressCount) << "all in one frame";
   SceneObject* root = PoolResourceManager::Instance().FindPool("Dummy")->rootObj.get();
+  // Apart from one another on a grid beyond the rectangle's corners (half its diagonal: √356 / 2),
+  // nearest first: 60 points lie within a grid step or two of that radius.
+  std::vector<glm::vec2> at;
+  for (int i = 0; i < root->transform().childCount(); ++i)
+    if (SceneObject& e = root->transform().GetChild(i).object(); e.activeSelf())
+      at.emplace_back(e.transform().position());
+  ASSERT_EQ(at.size(), 60u);
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    EXPECT_GE(glm::length(at[i]), std::sqrt(356.0f) / 2 - 0.08f);
+    EXPECT_LE(glm::length(at[i]), std::sqrt(356.0f) / 2 + 2.0f);
+    for (std::size_t j = 0; j < i; ++j) EXPECT_GE(glm::length(at[i] - at[j]), 0.69f) << "no two overlap";
+  }
   int killed = 0;
   for (int i = 0; i < root->transform().childCount() && killed < 10; ++i)
     if (auto* e = root->transform().GetChild(i).object().GetComponent<EnemyController>();

@@ -20,9 +20,10 @@ TEST(LevelManagerTest, TimeTextsUseWholeMinutesAndTwoDigitSeconds) {
     const char* hud;
     const char* end;
   };
-  for (const Case& c : {Case{59.9f, "时间: 0:59", "0 分 59 秒"}, Case{600, "时间: 10:00", "10 分 00 秒"},
-                        Case{75.4f, "时间: 1:15", "1 分 15 秒"}, Case{5, "时间: 0:05", "0 分 05 秒"},
-                        Case{3599.9f, "时间: 59:59", "59 分 59 秒"}, Case{3600, "时间: 60:00", "60 分 00 秒"}}) {
+  for (const Case& c :
+       {Case{59.9f, "时间: 0:59", "0 分 59 秒"}, Case{600, "时间: 10:00", "10 分 00 秒"},
+        Case{75.4f, "时间: 1:15", "1 分 15 秒"}, Case{5, "时间: 0:05", "0 分 05 秒"},
+        Case{3599.9f, "时间: 59:59", "59 分 59 秒"}, Case{3600, "时间: 60:00", "60 分 00 秒"}}) {
     EXPECT_EQ(UIController::TimerText(c.t), c.hud);
     EXPECT_EQ(LevelManager::EndTimeText(c.t), c.end);
   }

@@ -32,7 +32,8 @@ TEST(PlayerHealthControllerTest, AHitToExactlyZeroKillsAndAReviveRestoresTheStar
   h.TakeDamage(70);
   EXPECT_FALSE(h.object().activeSelf());
   EXPECT_EQ(AudioOutput::Current().playsOf("SFX/heroDeath"), deathSounds + 1);
-  EXPECT_NE(arena.engine().activeScene().Find("HeroDeath(Clone)"), nullptr) << "the death effect at the hero's place";
+  EXPECT_NE(arena.engine().activeScene().Find("HeroDeath(Clone)"), nullptr)
+      << "the death effect at the hero's place";
 
   h.maxHealth = 150;  // as if bought during the run
   h.血量复原();

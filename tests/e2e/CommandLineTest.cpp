@@ -67,11 +67,13 @@ TEST(CommandLineTest, HeroRunsToTheBorderAndTheDefaultProfileIsStored) {
 
 TEST(CommandLineTest, PermanentSpeedPointsFromTheSaveFileSpeedTheHeroUp) {
   TempDir data;
-  ProgramResult first = RunProgram({"--headless", "--scene", "Main", "--frames", "1", "--data-dir", data.path().string()});
+  ProgramResult first =
+      RunProgram({"--headless", "--scene", "Main", "--frames", "1", "--data-dir", data.path().string()});
   ASSERT_EQ(first.status, 0) << first.err;
   SetMoveSpeedPoints(data / "SaveFile.db", 3);
-  Json report = Report(RunProgram({"--headless", "--scene", "Main", "--seconds", "1", "--dt", "0.5", "--joystick",
-                                   "1,0", "--data-dir", data.path().string(), "--report", "-"}));
+  Json report =
+      Report(RunProgram({"--headless", "--scene", "Main", "--seconds", "1", "--dt", "0.5", "--joystick",
+                         "1,0", "--data-dir", data.path().string(), "--report", "-"}));
   EXPECT_EQ(report["hero"]["moveSpeed"].get<float>(), 5.3f);
   EXPECT_EQ(report["hero"]["x"].get<float>(), 5.3f) << "one simulated second at full deflection";
 }
@@ -102,7 +104,8 @@ TEST(CommandLineTest, BadContentExitsWithStatus3AndNamesTheFileAndPlace) {
     ProgramResult r = RunProgram({"--headless", "--scene", "Main", "--frames", "1", "--content",
                                   content.path().string(), "--data-dir", data.path().string()});
     EXPECT_EQ(r.status, 3) << r.err;
-    for (const auto& f : c.fragments) EXPECT_NE(r.err.find(f), std::string::npos) << "missing " << f << " in " << r.err;
+    for (const auto& f : c.fragments)
+      EXPECT_NE(r.err.find(f), std::string::npos) << "missing " << f << " in " << r.err;
   }
 }
 
@@ -110,7 +113,8 @@ TEST(CommandLineTest, ASaveFileThatIsNotADatabaseIsKeptAside) {
   TempDir data;
   const std::string garbage = "this is not a database, but it is the player's file";
   std::ofstream(data / "SaveFile.db") << garbage;
-  ProgramResult r = RunProgram({"--headless", "--scene", "Main", "--frames", "2", "--data-dir", data.path().string()});
+  ProgramResult r =
+      RunProgram({"--headless", "--scene", "Main", "--frames", "2", "--data-dir", data.path().string()});
   EXPECT_EQ(r.status, 0) << r.err;
   int kept = 0;
   for (auto& e : fs::directory_iterator(data.path()))
@@ -125,9 +129,13 @@ TEST(CommandLineTest, ASaveFileThatIsNotADatabaseIsKeptAside) {
 }
 
 TEST(CommandLineTest, BadOptionsPrintUsageAndExitWith2) {
-  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-           {"--bogus"}, {"--seconds", "abc"}, {"--joystick", "2,0"}, {"--joystick", "1"}, {"--seconds", "1", "--frames", "2"},
-           {"--dt", "-1"}}) {
+  for (std::vector<std::string> args :
+       std::vector<std::vector<std::string>>{{"--bogus"},
+                                             {"--seconds", "abc"},
+                                             {"--joystick", "2,0"},
+                                             {"--joystick", "1"},
+                                             {"--seconds", "1", "--frames", "2"},
+                                             {"--dt", "-1"}}) {
     ProgramResult r = RunProgram(args);
     EXPECT_EQ(r.status, 2) << args[0];
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << "usage shown for " << args[0];

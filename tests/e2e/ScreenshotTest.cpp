@@ -42,8 +42,8 @@ struct Picture {
 TEST(ScreenshotTest, HeroStandsAtTheCentreOverTheMap) {
   TempDir dir;
   const auto shot = dir / "shot.png";
-  ProgramResult r = RunProgram({"--headless", "--scene", "Main", "--seconds", "2", "--joystick", "0,1", "--data-dir",
-                                (dir / "data").string(), "--screenshot", shot.string()});
+  ProgramResult r = RunProgram({"--headless", "--scene", "Main", "--seconds", "2", "--joystick", "0,1",
+                                "--data-dir", (dir / "data").string(), "--screenshot", shot.string()});
   ASSERT_EQ(r.status, 0) << r.err;
   Picture picture(shot);
   ASSERT_NE(picture.surface, nullptr) << IMG_GetError();

@@ -49,7 +49,9 @@ TEST_F(SaveControlTest, FirstLaunchStoresTheDefaultProfileAndLogsIt) {
   EXPECT_TRUE(world.log().Contains("\"playerInfos\":[{\"id\":1,\"是否锁定\":false,\"名字\":\"英雄1\""));
   LoadResult stored = SaveFile::Named().Load("player", "myPlayerModel");
   ASSERT_TRUE(stored.ok());
-  EXPECT_EQ(stored.json.rfind("{\"当前选中\":0,\"金币\":0,\"攻击力\":0,\"血量\":0,\"移动速度\":0,\"当前地图\":0,", 0), 0u)
+  EXPECT_EQ(stored.json.rfind(
+                "{\"当前选中\":0,\"金币\":0,\"攻击力\":0,\"血量\":0,\"移动速度\":0,\"当前地图\":0,", 0),
+            0u)
       << stored.json;
 }
 
@@ -74,7 +76,8 @@ TEST_F(SaveControlTest, UnreadableProfilesAreMovedAsideAndReplacedByTheDefault) 
     const char* json;
   };
   // Another record type under the key, and a profile whose fields have the wrong kinds.
-  for (const Case& c : {Case{"PlayerModel", R"({"金币": 999})"}, Case{"myPlayerModel", R"({"金币": "lots"})"}}) {
+  for (const Case& c :
+       {Case{"PlayerModel", R"({"金币": 999})"}, Case{"myPlayerModel", R"({"金币": "lots"})"}}) {
     SaveFile::CloseAll();
     for (auto& p : MovedAside(world.dataDir().path())) std::filesystem::remove(p);
     ASSERT_TRUE(SaveFile::Named().Save("player", c.type, c.json));

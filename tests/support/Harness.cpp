@@ -1,8 +1,7 @@
 #include "support/Harness.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/input/Input.h"
 #include "platform/storage/Storage.h"
@@ -22,7 +21,9 @@ Harness::Harness(app::RuntimeOptions options)
   Log::ClearErrorLines();
 }
 
-Harness::~Harness() { SetDataDirectory({}); }
+Harness::~Harness() {
+  SetDataDirectory({});
+}
 
 void Harness::StepSeconds(double seconds) {
   Step(static_cast<int>(std::llround(seconds / dt_)));

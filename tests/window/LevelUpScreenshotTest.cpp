@@ -34,8 +34,8 @@ TEST(LevelUpScreenshotTest, ThePanelShowsChoicesAndStatWidgets) {
     locked += button->upgradeDescText->text.rfind("未解锁 ", 0) == 0;
   }
   EXPECT_EQ(carried + locked, 3);
-  for (auto* w : {ui.moveSpeedUpgradeDisplay.get(), ui.healthUpgradeDisplay.get(), ui.pickupRangeUpgradeDisplay.get(),
-                  ui.maxWeaponsUpgradeDisplay.get()})
+  for (auto* w : {ui.moveSpeedUpgradeDisplay.get(), ui.healthUpgradeDisplay.get(),
+                  ui.pickupRangeUpgradeDisplay.get(), ui.maxWeaponsUpgradeDisplay.get()})
     EXPECT_EQ(w->valueText->text.rfind("Value: ", 0), 0u);
 
   SdlFrame frame;

@@ -23,7 +23,9 @@ extern char** environ;
 
 // The display libraries keep memory at exit, some of it from modules already unloaded (no name
 // to suppress), so this program does not check for leaks; every other test program does.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+  return "detect_leaks=0";
+}
 
 namespace ember::test {
 namespace {
@@ -129,7 +131,8 @@ TEST_F(WindowTest, KeysMoveTheHeroAndAClickPausesTheRun) {
 TEST_F(WindowTest, TheProgramOpensItsWindow) {
   TempDir data;
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // for the program too, for the same reason
-  ProgramResult r = RunProgram({"--scene", "Main", "--seconds", "1", "--data-dir", data.path().string(), "--report", "-"});
+  ProgramResult r =
+      RunProgram({"--scene", "Main", "--seconds", "1", "--data-dir", data.path().string(), "--report", "-"});
   ASSERT_EQ(r.status, 0) << r.err;
   auto report = nlohmann::json::parse(r.out);
   EXPECT_EQ(report["backend"], "sdl");

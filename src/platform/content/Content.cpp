@@ -37,7 +37,8 @@ bool SafeRelativePath(std::string_view path) {
   std::size_t start = 0;
   while (start <= path.size()) {
     std::size_t slash = path.find('/', start);
-    std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    std::string_view part =
+        path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (part.empty() || part == "." || part == "..") return false;
     if (slash == std::string_view::npos) break;
     start = slash + 1;
@@ -193,7 +194,8 @@ struct Content::Builder {
     ctx.Pop();
   }
 
-  void ReadChildren(SceneObject& object, const Json& list, ReadContext::PathScope& scope, const std::string& path) {
+  void ReadChildren(SceneObject& object, const Json& list, ReadContext::PathScope& scope,
+                    const std::string& path) {
     ctx.Push("children");
     if (!list.is_array()) ctx.Fail("expected a list of objects");
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -233,9 +235,11 @@ struct Content::Builder {
     ctx.Pop();
   }
 
-  std::unique_ptr<SceneObject> BuildObject(const Json& def, ReadContext::PathScope& scope, const std::string& parentPath) {
+  std::unique_ptr<SceneObject> BuildObject(const Json& def, ReadContext::PathScope& scope,
+                                           const std::string& parentPath) {
     if (!def.is_object()) ctx.Fail(std::string("expected an object, found ") + JsonTypeName(def));
-    static const std::vector<std::string> plainKeys{"name", "tag", "layer", "active", "transform", "components", "children"};
+    static const std::vector<std::string> plainKeys{"name",      "tag",        "layer",   "active",
+                                                    "transform", "components", "children"};
     bool instance = def.contains("template");
     for (auto& [key, value] : def.items()) {
       bool known = std::find(plainKeys.begin(), plainKeys.end(), key) != plainKeys.end() ||
@@ -283,7 +287,8 @@ struct Content::Builder {
 
   std::vector<std::unique_ptr<SceneObject>> BuildScene(const Json& scene) {
     std::vector<std::unique_ptr<SceneObject>> roots;
-    if (!scene.is_object() || !scene.contains("objects")) ctx.Fail("a scene file is an object with \"objects\": [...]");
+    if (!scene.is_object() || !scene.contains("objects"))
+      ctx.Fail("a scene file is an object with \"objects\": [...]");
     for (auto& [key, value] : scene.items())
       if (key != "objects") {
         ctx.Push(key);
@@ -314,15 +319,18 @@ struct Content::Builder {
         auto [path, type] = SplitType(std::string_view(ref.text).substr(1));
         typeName = type;
         auto it = ref.scope->objects.find(path);
-        if (it == ref.scope->objects.end()) fail("dangling reference \"" + ref.text + "\": no object \"" + path + "\" in this file");
+        if (it == ref.scope->objects.end())
+          fail("dangling reference \"" + ref.text + "\": no object \"" + path + "\" in this file");
         object = it->second;
       } else {
         auto [path, type] = SplitType(std::string_view(ref.text).substr(4));
         typeName = type;
         object = content.LoadTemplate(path);
-        if (!object) fail("dangling reference \"" + ref.text + "\": no template \"" + path + "\" in the resource store");
+        if (!object)
+          fail("dangling reference \"" + ref.text + "\": no template \"" + path + "\" in the resource store");
       }
-      if (!typeName.empty() && !TypeRegistry::Find(typeName)) fail("unknown component type \"" + typeName + "\" in \"" + ref.text + "\"");
+      if (!typeName.empty() && !TypeRegistry::Find(typeName))
+        fail("unknown component type \"" + typeName + "\" in \"" + ref.text + "\"");
       std::string error;
       Object* picked = ref.pick(*object, typeName, error);
       if (!picked) fail("reference \"" + ref.text + "\": " + error);
@@ -354,11 +362,17 @@ Content::~Content() {
   if (Engine::Exists() && Engine::Current().sceneSource() == this) Engine::Current().SetSceneSource(nullptr);
 }
 
-Content* Content::Current() { return current; }
+Content* Content::Current() {
+  return current;
+}
 
-fs::path Content::DefaultRoot() { return fs::path(EMBER_SOURCE_CONTENT); }
+fs::path Content::DefaultRoot() {
+  return fs::path(EMBER_SOURCE_CONTENT);
+}
 
-const Json& Content::settings() const { return *settings_; }
+const Json& Content::settings() const {
+  return *settings_;
+}
 
 void Content::MergeSettings(const fs::path& userSettings) {
   Json user = ReadJsonFile(userSettings);

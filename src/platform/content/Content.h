@@ -5,11 +5,10 @@
 // Every path given by the game or by content goes through ResolveResource, which refuses
 // anything that would leave the content folder.
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,8 +44,8 @@ class Content final : public SceneSource {
   /// The file of resource `path` with one of `extensions` (".json", ".png", ...), if it exists
   /// inside content/resources. Paths with "..", absolute paths and escapes through links are
   /// refused (nullopt).
-  std::optional<std::filesystem::path> ResolveResource(std::string_view path,
-                                                       std::initializer_list<std::string_view> extensions) const;
+  std::optional<std::filesystem::path> ResolveResource(
+      std::string_view path, std::initializer_list<std::string_view> extensions) const;
   /// Reads and parses a JSON file; a syntax error names the file, line and column.
   /// `label` names the file in errors (default: its path).
   static Json ReadJsonFile(const std::filesystem::path& file, const std::string& label = "");

@@ -12,24 +12,33 @@ std::string ReadContext::Where() const {
 
 const char* JsonTypeName(const Json& j) {
   switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "a boolean";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "a list";
-    case Json::value_t::object: return "an object";
-    default: return "something else";
+    case Json::value_t::number_unsigned:
+      return "an integer";
+    case Json::value_t::number_float:
+      return "a number";
+    case Json::value_t::string:
+      return "a string";
+    case Json::value_t::array:
+      return "a list";
+    case Json::value_t::object:
+      return "an object";
+    default:
+      return "something else";
   }
 }
 
 void ReadFloats(float* out, int minCount, int maxCount, const Json& j, ReadContext& ctx) {
   if (!j.is_array() || static_cast<int>(j.size()) < minCount || static_cast<int>(j.size()) > maxCount)
-    ctx.Fail("expected a list of " + std::to_string(minCount) + " to " + std::to_string(maxCount) + " numbers, found " +
-             j.dump());
+    ctx.Fail("expected a list of " + std::to_string(minCount) + " to " + std::to_string(maxCount) +
+             " numbers, found " + j.dump());
   for (std::size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) ctx.Fail("expected a number at index " + std::to_string(i) + ", found " + j[i].dump());
+    if (!j[i].is_number())
+      ctx.Fail("expected a number at index " + std::to_string(i) + ", found " + j[i].dump());
     out[i] = j[i].get<float>();
   }
 }
@@ -53,6 +62,8 @@ void FieldIO<Color>::Read(Color& out, const Json& j, ReadContext& ctx) {
   out = {v[0], v[1], v[2], v[3]};
 }
 
-Json FieldIO<Color>::Write(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+Json FieldIO<Color>::Write(const Color& c) {
+  return Json::array({c.r, c.g, c.b, c.a});
+}
 
 }

@@ -3,13 +3,12 @@
 //
 //   float moveSpeed = 0;
 //   std::vector<Ref<Weapon>> unassignedWeapons;
-//   template <class V> void Reflect(V& v) { v("moveSpeed", moveSpeed); v("unassignedWeapons", unassignedWeapons); }
+//   template <class V> void Reflect(V& v) { v("moveSpeed", moveSpeed); v("unassignedWeapons",
+//   unassignedWeapons); }
 //
 // and its .cpp registers it with EMBER_COMPONENT(PlayerController). The same list drives the
 // content loader, Instantiate's copy and reference remapping, and the JSON writer. Include this
 // header only in .cpp files: it brings in the JSON library.
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <concepts>
@@ -17,12 +16,13 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <nlohmann/json.hpp>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Color.h"
@@ -71,7 +71,9 @@ class ReadContext {
   void SetFile(std::string file) { file_ = std::move(file); }
   void Push(std::string segment) { path_.push_back(std::move(segment)); }
   /// Replaces the JSON path (when reading moves into another file) and returns the old one.
-  std::vector<std::string> SwapPath(std::vector<std::string> path) { return std::exchange(path_, std::move(path)); }
+  std::vector<std::string> SwapPath(std::vector<std::string> path) {
+    return std::exchange(path_, std::move(path));
+  }
   void Pop() { path_.pop_back(); }
   std::string Where() const;
   [[noreturn]] void Fail(const std::string& message) const { throw ContentError(file_, Where(), message); }
@@ -117,7 +119,8 @@ struct NumberIO {
   static void Read(T& out, const Json& j, ReadContext& ctx) {
     if constexpr (std::is_integral_v<T>) {
       if (!j.is_number_integer()) {
-        if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
+        if (j.is_number_float() &&
+            j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
           out = static_cast<T>(j.get<double>());
           return;
         }
@@ -131,11 +134,16 @@ struct NumberIO {
   static Json Write(const T& v) { return v; }
 };
 
-template <> struct FieldIO<int> : NumberIO<int> {};
-template <> struct FieldIO<unsigned> : NumberIO<unsigned> {};
-template <> struct FieldIO<long long> : NumberIO<long long> {};
-template <> struct FieldIO<float> : NumberIO<float> {};
-template <> struct FieldIO<double> : NumberIO<double> {};
+template <>
+struct FieldIO<int> : NumberIO<int> {};
+template <>
+struct FieldIO<unsigned> : NumberIO<unsigned> {};
+template <>
+struct FieldIO<long long> : NumberIO<long long> {};
+template <>
+struct FieldIO<float> : NumberIO<float> {};
+template <>
+struct FieldIO<double> : NumberIO<double> {};
 
 template <>
 struct FieldIO<bool> {
@@ -167,9 +175,12 @@ struct VecIO {
     return a;
   }
 };
-template <> struct FieldIO<glm::vec2> : VecIO<2> {};
-template <> struct FieldIO<glm::vec3> : VecIO<3> {};
-template <> struct FieldIO<glm::vec4> : VecIO<4> {};
+template <>
+struct FieldIO<glm::vec2> : VecIO<2> {};
+template <>
+struct FieldIO<glm::vec3> : VecIO<3> {};
+template <>
+struct FieldIO<glm::vec4> : VecIO<4> {};
 
 template <>
 struct FieldIO<Color> {
@@ -220,7 +231,7 @@ struct FieldIO<std::vector<T>> {
     return a;
   }
   static void Remap(std::vector<T>& v, const RefRemap& remap) {
-    if constexpr (requires(T& t) { FieldIO<T>::Remap(t, remap); })
+    if constexpr (requires(T & t) { FieldIO<T>::Remap(t, remap); })
       for (T& e : v) FieldIO<T>::Remap(e, remap);
   }
 };
@@ -251,7 +262,8 @@ struct FieldIO<Ref<T>> {
   static void Read(Ref<T>& out, const Json& j, ReadContext& ctx) {
     out = nullptr;
     if (j.is_null()) return;
-    if (!j.is_string()) ctx.Fail(std::string("expected a reference such as \"#Path/To/Object\", found ") + JsonTypeName(j));
+    if (!j.is_string())
+      ctx.Fail(std::string("expected a reference such as \"#Path/To/Object\", found ") + JsonTypeName(j));
     std::string text = j.get<std::string>();
     if (!text.starts_with("#") && !text.starts_with("res:"))
       ctx.Fail("a reference starts with \"#\" (same file) or \"res:\" (a template): " + text);
@@ -348,7 +360,8 @@ void VisitFields(T& t, V& v) {
 
 /// Reads a record (a plain struct with a Reflect list) from a JSON object; unknown keys fail.
 template <class T>
-void ReadRecord(T& record, const Json& j, ReadContext& ctx, std::initializer_list<std::string_view> extraKeys = {}) {
+void ReadRecord(T& record, const Json& j, ReadContext& ctx,
+                std::initializer_list<std::string_view> extraKeys = {}) {
   if (!j.is_object()) ctx.Fail(std::string("expected an object, found ") + JsonTypeName(j));
   ReadVisitor v{j, ctx};
   VisitFields(record, v);
@@ -377,8 +390,7 @@ Json WriteRecord(const T& record) {
 }
 
 template <class T>
-  requires(!ContentAsset<T> && !std::is_enum_v<T> && std::is_class_v<T>)
-struct FieldIO<T> {
+requires(!ContentAsset<T> && !std::is_enum_v<T> && std::is_class_v<T>) struct FieldIO<T> {
   static void Read(T& out, const Json& j, ReadContext& ctx) { ReadRecord(out, j, ctx); }
   static Json Write(const T& v) { return WriteRecord(v); }
   static void Remap(T& t, const RefRemap& remap) {

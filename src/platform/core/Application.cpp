@@ -21,18 +21,28 @@ AppState& State() {
 }
 }
 
-void Application::Quit() { State().quit = true; }
-bool Application::quitRequested() { return State().quit; }
-void Application::ClearQuit() { State().quit = false; }
+void Application::Quit() {
+  State().quit = true;
+}
+bool Application::quitRequested() {
+  return State().quit;
+}
+void Application::ClearQuit() {
+  State().quit = false;
+}
 
 void Application::OpenURL(const std::string& url) {
   State().urls.push_back(url);
   if (State().opener && !State().opener(url)) Log::Warning("could not open the web address " + url);
 }
 
-const std::vector<std::string>& Application::openedUrls() { return State().urls; }
+const std::vector<std::string>& Application::openedUrls() {
+  return State().urls;
+}
 
-bool Application::isFocused() { return State().focused; }
+bool Application::isFocused() {
+  return State().focused;
+}
 
 void Application::SetFocused(bool focused) {
   if (State().focused == focused) return;
@@ -51,6 +61,8 @@ void Application::RemoveFocusListener(int id) {
   std::erase_if(State().focusListeners, [id](auto& entry) { return entry.first == id; });
 }
 
-void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { State().opener = std::move(opener); }
+void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) {
+  State().opener = std::move(opener);
+}
 
 }

@@ -16,7 +16,8 @@ namespace {
 Engine* current = nullptr;
 
 std::int64_t NowNanos() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
@@ -80,9 +81,13 @@ Engine& Engine::Current() {
   return *current;
 }
 
-bool Engine::Exists() { return current != nullptr; }
+bool Engine::Exists() {
+  return current != nullptr;
+}
 
-void Engine::AddSystem(EngineSystem* system) { systems_.push_back(system); }
+void Engine::AddSystem(EngineSystem* system) {
+  systems_.push_back(system);
+}
 
 void Engine::RemoveSystem(EngineSystem* system) {
   systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
@@ -232,7 +237,8 @@ bool Engine::Resume(RoutineEntry& entry) {
       if (!wait.condition()) return false;
       break;
     case RoutineWait::Kind::NextFrame:
-    case RoutineWait::Kind::None: break;
+    case RoutineWait::Kind::None:
+      break;
   }
   wait = {};
   entry.coroutine.resume();
@@ -269,8 +275,12 @@ void Routine::promise_type::unhandled_exception() {
 RoutineHandle StartRoutine(Component& owner, Routine routine) {
   return Engine::Current().StartRoutine(owner, std::move(routine));
 }
-void StopRoutine(RoutineHandle handle) { Engine::Current().StopRoutine(handle); }
-void StopAllRoutines(Component& owner) { Engine::Current().StopRoutinesOf(owner); }
+void StopRoutine(RoutineHandle handle) {
+  Engine::Current().StopRoutine(handle);
+}
+void StopAllRoutines(Component& owner) {
+  Engine::Current().StopRoutinesOf(owner);
+}
 
 // ---- destruction
 
@@ -360,7 +370,8 @@ AsyncOp Engine::LoadSceneAsync(const std::string& name) {
   if (!sceneSource_) throw std::logic_error("no scene source");
   AsyncOp op;
   SceneSource* source = sceneSource_;
-  loads_.push_back({name, op.state(), std::async(std::launch::async, [source, name] { return source->Prepare(name); })});
+  loads_.push_back(
+      {name, op.state(), std::async(std::launch::async, [source, name] { return source->Prepare(name); })});
   return op;
 }
 
@@ -382,7 +393,8 @@ void Engine::EndOfFrame() {
     else if (Component* c = entry.component.get())
       DestroyNow(*c);
   }
-  std::erase_if(destroyQueue_, [](const PendingDestroy& p) { return p.dueTime < 0 || (!p.object && !p.component); });
+  std::erase_if(destroyQueue_,
+                [](const PendingDestroy& p) { return p.dueTime < 0 || (!p.object && !p.component); });
 
   if (syncLoad_) {
     std::string name = *syncLoad_;
@@ -423,14 +435,23 @@ SceneObject& Instantiate(const SceneObject& original, Transform* parent) {
   return Engine::Current().Instantiate(original, parent);
 }
 
-SceneObject& Instantiate(const SceneObject& original, glm::vec3 position, glm::quat rotation, Transform* parent) {
+SceneObject& Instantiate(const SceneObject& original, glm::vec3 position, glm::quat rotation,
+                         Transform* parent) {
   std::pair<glm::vec3, glm::quat> pose{position, rotation};
   return Engine::Current().Instantiate(original, parent, &pose);
 }
 
-void Destroy(SceneObject& object, float delaySeconds) { Engine::Current().Destroy(object, delaySeconds); }
-void Destroy(Component& component) { Engine::Current().Destroy(component); }
-void KeepAcrossScenes(SceneObject& object) { Engine::Current().KeepAcrossScenes(object); }
-SceneObject* Find(std::string_view path) { return Engine::Current().Find(path); }
+void Destroy(SceneObject& object, float delaySeconds) {
+  Engine::Current().Destroy(object, delaySeconds);
+}
+void Destroy(Component& component) {
+  Engine::Current().Destroy(component);
+}
+void KeepAcrossScenes(SceneObject& object) {
+  Engine::Current().KeepAcrossScenes(object);
+}
+SceneObject* Find(std::string_view path) {
+  return Engine::Current().Find(path);
+}
 
 }

@@ -25,7 +25,9 @@ std::uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
 }
 
 void Layers::SetCollide(int a, int b, bool collide) {
-  auto set = [collide](std::uint32_t& row, int bit) { row = collide ? row | (1u << bit) : row & ~(1u << bit); };
+  auto set = [collide](std::uint32_t& row, int bit) {
+    row = collide ? row | (1u << bit) : row & ~(1u << bit);
+  };
   set(matrix_[a], b);
   set(matrix_[b], a);
 }

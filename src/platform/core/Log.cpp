@@ -32,10 +32,14 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
   switch (level) {
-    case LogLevel::Debug: return spdlog::level::debug;
-    case LogLevel::Info: return spdlog::level::info;
-    case LogLevel::Warning: return spdlog::level::warn;
-    case LogLevel::Error: return spdlog::level::err;
+    case LogLevel::Debug:
+      return spdlog::level::debug;
+    case LogLevel::Info:
+      return spdlog::level::info;
+    case LogLevel::Warning:
+      return spdlog::level::warn;
+    case LogLevel::Error:
+      return spdlog::level::err;
   }
   return spdlog::level::info;
 }
@@ -56,8 +60,12 @@ void Log::Write(LogLevel level, std::string_view message) {
   state.console->log(ToSpd(level), "{}", message);
 }
 
-void Log::SetLevel(LogLevel level) { State().level = static_cast<int>(level); }
-void Log::SetConsoleQuiet(bool quiet) { State().quiet = quiet; }
+void Log::SetLevel(LogLevel level) {
+  State().level = static_cast<int>(level);
+}
+void Log::SetConsoleQuiet(bool quiet) {
+  State().quiet = quiet;
+}
 
 std::vector<std::string> Log::ErrorLines() {
   std::lock_guard lock(State().mutex);

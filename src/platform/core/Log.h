@@ -14,10 +14,18 @@ enum class LogLevel { Debug, Info, Warning, Error };
 namespace Log {
 /// Writes one line at the given level. Thread-safe.
 void Write(LogLevel level, std::string_view message);
-inline void Debug(std::string_view m) { Write(LogLevel::Debug, m); }
-inline void Info(std::string_view m) { Write(LogLevel::Info, m); }
-inline void Warning(std::string_view m) { Write(LogLevel::Warning, m); }
-inline void Error(std::string_view m) { Write(LogLevel::Error, m); }
+inline void Debug(std::string_view m) {
+  Write(LogLevel::Debug, m);
+}
+inline void Info(std::string_view m) {
+  Write(LogLevel::Info, m);
+}
+inline void Warning(std::string_view m) {
+  Write(LogLevel::Warning, m);
+}
+inline void Error(std::string_view m) {
+  Write(LogLevel::Error, m);
+}
 
 /// Lines below this level go nowhere (default Info). `quiet` silences the console sink.
 void SetLevel(LogLevel level);

@@ -10,7 +10,9 @@ std::mt19937_64& Generator() {
 }
 }
 
-void Random::InitState(std::uint64_t seed) { Generator().seed(seed); }
+void Random::InitState(std::uint64_t seed) {
+  Generator().seed(seed);
+}
 
 float Random::value() {
   // 24 bits fill a float's mantissa exactly; dividing by 2^24 - 1 makes both 0 and 1 reachable.
@@ -18,7 +20,9 @@ float Random::value() {
   return static_cast<float>(static_cast<double>(Generator()() >> 40) / static_cast<double>(kMax));
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+  return min + (max - min) * value();
+}
 
 int Random::Range(int min, int max) {
   if (max <= min) return min;

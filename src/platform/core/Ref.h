@@ -102,5 +102,7 @@ class Ref {
 
 template <class T>
 struct std::hash<ember::Ref<T>> {
-  std::size_t operator()(const ember::Ref<T>& ref) const { return std::hash<std::uint64_t>()(ref.handle().Key()); }
+  std::size_t operator()(const ember::Ref<T>& ref) const {
+    return std::hash<std::uint64_t>()(ref.handle().Key());
+  }
 };

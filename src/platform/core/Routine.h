@@ -119,14 +119,18 @@ struct WaitForSecondsRealtime {
 struct WaitUntil {
   std::function<bool()> condition;
   bool await_ready() const { return condition(); }
-  void await_suspend(Routine::Handle h) { h.promise().wait = {RoutineWait::Kind::Condition, 0, condition, Time::frameCount}; }
+  void await_suspend(Routine::Handle h) {
+    h.promise().wait = {RoutineWait::Kind::Condition, 0, condition, Time::frameCount};
+  }
   void await_resume() const noexcept {}
 };
 
 /// Resumes in the next frame's routine phase.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {RoutineWait::Kind::NextFrame, 0, {}, Time::frameCount}; }
+  void await_suspend(Routine::Handle h) const noexcept {
+    h.promise().wait = {RoutineWait::Kind::NextFrame, 0, {}, Time::frameCount};
+  }
   void await_resume() const noexcept {}
 };
 

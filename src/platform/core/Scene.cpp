@@ -6,7 +6,9 @@
 
 namespace ember {
 
-Scene::~Scene() { roots_.clear(); }
+Scene::~Scene() {
+  roots_.clear();
+}
 
 SceneObject& Scene::Adopt(std::unique_ptr<SceneObject> root) {
   SceneObject& ref = *root;

@@ -1,15 +1,16 @@
 #include "platform/core/Transform.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 
 namespace ember {
 
-glm::quat AngleAxis(float degrees, glm::vec3 axis) { return glm::angleAxis(glm::radians(degrees), axis); }
+glm::quat AngleAxis(float degrees, glm::vec3 axis) {
+  return glm::angleAxis(glm::radians(degrees), axis);
+}
 
 glm::quat EulerDegrees(glm::vec3 d) {
   return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
@@ -45,7 +46,8 @@ glm::vec3 Transform::lossyScale() const {
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
   glm::vec3 p = local;
-  for (const Transform* t = this; t; t = t->parent()) p = t->localRotation_ * (t->localScale_ * p) + t->localPosition_;
+  for (const Transform* t = this; t; t = t->parent())
+    p = t->localRotation_ * (t->localScale_ * p) + t->localPosition_;
   return p;
 }
 
@@ -80,13 +82,23 @@ glm::vec3 Transform::eulerAngles() const {
   return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
-void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(EulerDegrees(degrees)); }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = EulerDegrees(degrees); }
+void Transform::SetEulerAngles(glm::vec3 degrees) {
+  SetRotation(EulerDegrees(degrees));
+}
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+  localRotation_ = EulerDegrees(degrees);
+}
 
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::up() const {
+  return rotation() * glm::vec3(0, 1, 0);
+}
+glm::vec3 Transform::right() const {
+  return rotation() * glm::vec3(1, 0, 0);
+}
 
-Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
+Transform* Transform::parent() const {
+  return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
+}
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   SceneObject& self = *owner_;
@@ -108,13 +120,18 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetRotation(worldRotation);
     glm::vec3 parentScale = newParent ? newParent->lossyScale() : glm::vec3(1.0f);
     auto div = [](float a, float b) { return std::abs(b) < 1e-12f ? a : a / b; };
-    localScale_ = {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y), div(worldScale.z, parentScale.z)};
+    localScale_ = {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
+                   div(worldScale.z, parentScale.z)};
   }
 }
 
-int Transform::childCount() const { return static_cast<int>(owner_->children_.size()); }
+int Transform::childCount() const {
+  return static_cast<int>(owner_->children_.size());
+}
 
-Transform& Transform::GetChild(int index) const { return owner_->children_.at(index)->transform_; }
+Transform& Transform::GetChild(int index) const {
+  return owner_->children_.at(index)->transform_;
+}
 
 Transform* Transform::Find(std::string_view path) const {
   const SceneObject* current = owner_;

@@ -4,7 +4,6 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
-
 #include <string_view>
 
 namespace ember {

@@ -3,11 +3,10 @@
 // serialiser know about each type. Entries are made by EMBER_COMPONENT in content/Reflect.h,
 // from the type's one field list.
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <typeindex>
 #include <unordered_map>

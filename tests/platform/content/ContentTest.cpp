@@ -106,7 +106,8 @@ TEST_F(ContentTest, BuildsObjectsFieldsAndReferences) {
   ASSERT_TRUE(h->templateRef);
   EXPECT_EQ(h->templateRef->name, "Bat");
   EXPECT_FALSE(h->templateRef->activeInHierarchy()) << "templates never run";
-  EXPECT_EQ(h->templateRef->GetComponent<Holder>()->target->name, "Wing") << "a template's references are its own";
+  EXPECT_EQ(h->templateRef->GetComponent<Holder>()->target->name, "Wing")
+      << "a template's references are its own";
 }
 
 TEST_F(ContentTest, TemplateInstancesTakeOverridesAndAreCachedOnce) {
@@ -121,7 +122,8 @@ TEST_F(ContentTest, TemplateInstancesTakeOverridesAndAreCachedOnce) {
   EXPECT_EQ(bat->GetComponent<Holder>()->target.get(), &bat->transform().Find("Wing")->object());
   EXPECT_EQ(Find("Pointer")->GetComponent<Holder>()->target->name, "Wing");
   EXPECT_NE(bat->transform().Find("Extra"), nullptr);
-  EXPECT_EQ(Find("Pointer")->GetComponent<Holder>()->templateRef, Find("Pointer2")->GetComponent<Holder>()->templateRef);
+  EXPECT_EQ(Find("Pointer")->GetComponent<Holder>()->templateRef,
+            Find("Pointer2")->GetComponent<Holder>()->templateRef);
   EXPECT_EQ(content->templateReads("Enemies/Bat"), 1);
 }
 
@@ -177,7 +179,8 @@ TEST_F(ContentTest, AsynchronousLoadReplacesTheSceneInALaterFrame) {
 TEST_F(ContentTest, ResourcePathsCannotLeaveTheStore) {
   Load(R"({"objects": []})");
   EXPECT_TRUE(content->ResolveResource("Enemies/Bat", {".json"}));
-  for (const char* bad : {"../settings", "/etc/passwd", "Enemies/../../settings", "Enemies\\Bat", "", "./Enemies/Bat"})
+  for (const char* bad :
+       {"../settings", "/etc/passwd", "Enemies/../../settings", "Enemies\\Bat", "", "./Enemies/Bat"})
     EXPECT_FALSE(content->ResolveResource(bad, {".json"})) << bad;
   std::filesystem::create_directory_symlink(dir.path(), dir / "resources/escape");
   EXPECT_FALSE(content->ResolveResource("escape/settings", {".json"})) << "a link out of the store";

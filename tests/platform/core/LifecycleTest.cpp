@@ -53,7 +53,8 @@ TEST_F(LifecycleTest, CallsRunInFrameOrder) {
   calls.clear();
   engine.Tick();
   engine.Tick();
-  EXPECT_EQ(calls, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}));
   calls.clear();
   Destroy(o);
   EXPECT_TRUE(calls.empty()) << "destruction waits for the end of the frame";
@@ -166,7 +167,8 @@ TEST_F(LifecycleTest, CopyOfInactiveTemplateIsInactiveAndRunsNothing) {
   EXPECT_TRUE(calls.empty());
   copy.SetActive(true);
   engine.Tick();
-  EXPECT_EQ(calls, (std::vector<std::string>{"t.Awake", "t.OnEnable", "t.Start", "t.Update", "t.LateUpdate"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"t.Awake", "t.OnEnable", "t.Start", "t.Update", "t.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, FindsByNameAndPathAmongActiveObjects) {
@@ -178,7 +180,8 @@ TEST_F(LifecycleTest, FindsByNameAndPathAmongActiveObjects) {
   EXPECT_EQ(player.transform().Find("Weapons/Axe"), &axe.transform());
   axe.SetActive(false);
   EXPECT_EQ(Find("Player/Weapons/Axe"), nullptr);
-  EXPECT_EQ(player.transform().Find("Weapons/Axe"), &axe.transform()) << "a transform finds inactive children";
+  EXPECT_EQ(player.transform().Find("Weapons/Axe"), &axe.transform())
+      << "a transform finds inactive children";
   EXPECT_EQ(axe.Path(), "Player/Weapons/Axe");
 }
 

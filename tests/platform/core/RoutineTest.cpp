@@ -97,7 +97,8 @@ TEST_F(RoutineTest, StopsWhenItsObjectIsDestroyed) {
   StartRoutine(seq, seq.Loop());
   Destroy(seq.object());
   engine.Run(4);
-  EXPECT_EQ(echo, (std::vector<std::string>{"tick0"})) << "the routine ran in the frame before the destruction, not after";
+  EXPECT_EQ(echo, (std::vector<std::string>{"tick0"}))
+      << "the routine ran in the frame before the destruction, not after";
 }
 
 }
