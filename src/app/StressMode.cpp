@@ -16,9 +16,6 @@ bool EnterStressMode(int enemies) {
   PlayerController* hero = PlayerController::instance.get();
   if (!spawner || !hero) return false;
   spawner->stressCount = enemies;
-  // The hero draws in every gem and coin, as a player walking the arena would collect them;
-  // left lying, the drops of thousands of kills would fill the arena instead of the enemies.
-  hero->pickupRange = 1000.0f;
   while (!hero->unassignedWeapons.empty()) hero->AddWeapon(0);
   // Copies: LevelUp moves weapons between the hero's lists.
   std::vector<Ref<Weapon>> carried = hero->assignedWeapons;
