@@ -113,14 +113,15 @@ void PixelCharacter::Update() {
   Apply();
 }
 
-bool PixelCharacter::Play(std::string word) {
-  std::vector<int> matches;
+bool PixelCharacter::Play(std::string_view word) {
+  // The hero asks every frame: the scratch list keeps its storage, so this does not allocate.
+  matches_.clear();
   if (!word.empty())
     for (std::size_t i = 0; i < clips.size(); ++i)
-      if (ContainsIgnoringCase(clips[i].name, word)) matches.push_back(static_cast<int>(i));
-  if (matches.empty()) return false;
-  if (matches == playing_) return true;
-  playing_ = std::move(matches);
+      if (ContainsIgnoringCase(clips[i].name, word)) matches_.push_back(static_cast<int>(i));
+  if (matches_.empty()) return false;
+  if (matches_ == playing_) return true;
+  playing_.swap(matches_);
   time_ = 0.0;
   Apply();
   return true;

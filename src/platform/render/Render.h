@@ -451,7 +451,7 @@ class PixelCharacter : public Component {
   /// Plays the clips whose names contain `word` (ASCII letters compared without case). Calling
   /// it again with a word that matches the same clips keeps them going. False, with the current
   /// clips kept, when no clip matches.
-  bool Play(std::string word);
+  bool Play(std::string_view word);
   /// Name of the first clip playing, empty before the first Play.
   const std::string& currentClip() const;
   int frameIndex() const;
@@ -459,6 +459,7 @@ class PixelCharacter : public Component {
  private:
   void Apply();
   std::vector<int> playing_;
+  std::vector<int> matches_;
   double time_ = 0.0;
 };
 
