@@ -33,9 +33,9 @@ bool WriteReport(const std::string& target, const std::string& text) {
   return static_cast<bool>(out);
 }
 
-std::string ChooseScene(const Options& options, const Runtime& runtime) {
+std::string ChooseScene(const Options& options, Runtime& runtime) {
   if (!options.scene.empty()) return options.scene;
-  return const_cast<Runtime&>(runtime).content().Exists("Title") ? "Title" : "Main";
+  return runtime.content().Exists("Title") ? "Title" : "Main";
 }
 
 }
