@@ -29,6 +29,7 @@ void CloneInto(const SceneObject& from, SceneObject& to, RefRemap& remap) {
   to.transform().SetLocalRotation(from.transform().localRotation());
   to.transform().SetLocalScale(from.transform().localScale());
   remap.Add(from.handle(), to.handle());
+  to.ReserveComponents(from.components().size());
   for (const auto& c : from.components()) {
     const ComponentType& type = TypeRegistry::Of(*c);
     std::unique_ptr<Component> copy = type.create();
@@ -155,9 +156,10 @@ void Engine::UnregisterUpdates(Component& c) {
 }
 
 void Engine::RunStarts() {
-  std::vector<Ref<Component>> due;
-  due.swap(startQueue_);
-  for (const Ref<Component>& ref : due) {
+  // Starts queued by these Start calls wait for the next pass. The two lists trade places and
+  // keep their capacity, so a steady stream of starts does not allocate.
+  startingNow_.swap(startQueue_);
+  for (const Ref<Component>& ref : startingNow_) {
     Component* c = ref.get();
     if (!c || c->started_) continue;
     c->startQueued_ = false;
@@ -167,6 +169,7 @@ void Engine::RunStarts() {
     c->Start();
     if (c->onEnableCalled_) RegisterUpdates(*c);
   }
+  startingNow_.clear();
 }
 
 void Engine::RunUpdates(bool late) {
@@ -332,9 +335,13 @@ SceneObject& Engine::Instantiate(const SceneObject& original, Transform* parent,
                                  const std::pair<glm::vec3, glm::quat>* pose) {
   // The copy is built detached, so that nothing runs before its references are remapped.
   auto copy = std::make_unique<SceneObject>(original.name + "(Clone)");
-  RefRemap remap;
+  // The engine's map is lent out and given back before anything of the copy runs (its Awake
+  // may instantiate again), so copies reuse one map's capacity.
+  RefRemap remap = std::move(remapScratch_);
+  remap.Clear();
   CloneInto(original, *copy, remap);
   RemapTree(*copy, remap);
+  remapScratch_ = std::move(remap);
   SceneObject& ref = *copy;
   if (pose) {
     Transform& t = copy->transform();

@@ -14,6 +14,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace ember {
 
@@ -144,6 +145,8 @@ class Engine {
   SceneSource* sceneSource_ = nullptr;
 
   std::vector<Ref<Component>> startQueue_;
+  std::vector<Ref<Component>> startingNow_;
+  RefRemap remapScratch_;  // lent to each Instantiate
   std::vector<Component*> updates_;
   std::vector<Component*> lateUpdates_;
   bool updatesHaveHoles_ = false;

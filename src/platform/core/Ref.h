@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/Recycler.h"
+
 namespace ember {
 
 class Object;
@@ -55,6 +57,12 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   Handle handle() const { return handle_; }
+
+  // Scene objects and components come and go all the time: their memory is recycled.
+  static void* operator new(std::size_t bytes) { return Recycler::Shared().Allocate(bytes); }
+  static void operator delete(void* block, std::size_t bytes) noexcept {
+    Recycler::Shared().Free(block, bytes);
+  }
 
  private:
   Handle handle_;

@@ -22,7 +22,7 @@ class Scene {
   Kind kind() const { return kind_; }
   /// Objects of a live scene run their lifecycle; templates never do.
   bool live() const { return kind_ != Kind::Templates; }
-  const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+  const ChildList& roots() const { return roots_; }
 
   /// Takes ownership of a detached object as a new root and runs its activation lifecycle.
   SceneObject& Adopt(std::unique_ptr<SceneObject> root);
@@ -33,7 +33,7 @@ class Scene {
  private:
   std::string name_;
   Kind kind_;
-  std::vector<std::unique_ptr<SceneObject>> roots_;
+  ChildList roots_;
 };
 
 }

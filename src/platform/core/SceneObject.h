@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/Recycler.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
@@ -21,6 +22,10 @@ class Component;
 class Engine;
 class Scene;
 class SceneObject;
+
+/// The lists an object keeps of its components and children; their memory is recycled.
+using ComponentList = std::vector<std::unique_ptr<Component>, RecyclingAllocator<std::unique_ptr<Component>>>;
+using ChildList = std::vector<std::unique_ptr<SceneObject>, RecyclingAllocator<std::unique_ptr<SceneObject>>>;
 
 /// Base of every component. `enabled` components of active objects receive the per-frame calls.
 class Component : public Object {
@@ -97,7 +102,7 @@ class SceneObject final : public Object {
   bool CompareTag(std::string_view t) const { return tag == t; }
 
   SceneObject* parent() const { return parent_; }
-  const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+  const ChildList& children() const { return children_; }
   /// The scene this object's root belongs to (null while detached or being built).
   Scene* scene() const;
   /// True once Destroy has been requested for this object or an ancestor.
@@ -112,6 +117,8 @@ class SceneObject final : public Object {
   }
   /// Attaches an already made component (the content loader and Instantiate use this).
   Component& AttachComponent(std::unique_ptr<Component> component);
+  /// Room for `count` components, so that attaching a known number grows the list once.
+  void ReserveComponents(std::size_t count) { components_.reserve(count); }
 
   template <class T>
   T* GetComponent() const {
@@ -142,7 +149,7 @@ class SceneObject final : public Object {
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     for (const auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
   }
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
 
   /// Takes ownership of a detached object as a child (at `index`, or last) and runs the
   /// activation lifecycle that its new place calls for.
@@ -166,8 +173,8 @@ class SceneObject final : public Object {
   bool destroyRequested_ = false;
   SceneObject* parent_ = nullptr;
   Scene* scene_ = nullptr;  // set on roots only
-  std::vector<std::unique_ptr<SceneObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  ChildList children_;
+  ComponentList components_;
 };
 
 template <class T>

@@ -3,6 +3,7 @@
 // serialiser know about each type. Entries are made by EMBER_COMPONENT in content/Reflect.h,
 // from the type's one field list.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/Ref.h"
 
@@ -19,18 +21,36 @@ class Component;
 class ReadContext;
 using Json = nlohmann::ordered_json;
 
-/// Maps handles of a template's tree to the handles of its copy.
+/// Maps handles of a template's tree to the handles of its copy. A flat list, sorted on the
+/// first lookup: trees are small, and a cleared map keeps its capacity for the next copy.
 class RefRemap {
  public:
-  void Add(Handle from, Handle to) { map_[from.Key()] = to; }
+  void Clear() {
+    pairs_.clear();
+    sorted_ = true;
+  }
+  void Add(Handle from, Handle to) {
+    pairs_.push_back({from.Key(), to});
+    sorted_ = false;
+  }
   /// The copy's handle for `from`, or `from` itself when it points outside the copied tree.
   Handle operator()(Handle from) const {
-    auto it = map_.find(from.Key());
-    return it == map_.end() ? from : it->second;
+    if (!sorted_) {
+      std::sort(pairs_.begin(), pairs_.end(), [](const Pair& a, const Pair& b) { return a.from < b.from; });
+      sorted_ = true;
+    }
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), from.Key(),
+                               [](const Pair& p, std::uint64_t key) { return p.from < key; });
+    return it != pairs_.end() && it->from == from.Key() ? it->to : from;
   }
 
  private:
-  std::unordered_map<std::uint64_t, Handle> map_;
+  struct Pair {
+    std::uint64_t from;
+    Handle to;
+  };
+  mutable std::vector<Pair> pairs_;
+  mutable bool sorted_ = true;
 };
 
 struct ComponentType {

@@ -111,7 +111,7 @@ class Rigidbody2D final : public Component {
   bool movePending_ = false;
   b2Body* body_ = nullptr;  // owned by the world; null while not simulated
   int slot_ = -1;           // index in the world's body list
-  std::vector<Collider2D*> colliders_;
+  std::vector<Collider2D*, RecyclingAllocator<Collider2D*>> colliders_;
 };
 
 /// A shape on a body. A collider whose object has no Rigidbody2D (on itself or an ancestor)

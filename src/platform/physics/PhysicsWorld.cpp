@@ -177,10 +177,11 @@ void PhysicsState::RemoveBody(Rigidbody2D& rb, bool deliver) {
   std::size_t mark = events_.size();
   b2Vec2 v = rb.body_->GetLinearVelocity();
   rb.velocity_ = {v.x, v.y};
-  std::vector<Collider2D*> orphans;
-  orphans.swap(rb.colliders_);
-  // The body takes its fixtures with it.
-  for (Collider2D* c : orphans) {
+  // The body takes its fixtures with it. Both lists keep their capacity, so switching pooled
+  // bodies off and on does not allocate.
+  orphans_.assign(rb.colliders_.begin(), rb.colliders_.end());
+  rb.colliders_.clear();
+  for (Collider2D* c : orphans_) {
     c->fixture_ = nullptr;
     c->attached_ = nullptr;
     RemoveColliderRecord(*c);
@@ -195,7 +196,7 @@ void PhysicsState::RemoveBody(Rigidbody2D& rb, bool deliver) {
   }
   // Colliders that stay enabled (only the body was switched off) find the next body up, or
   // get their own static one.
-  for (Collider2D* c : orphans)
+  for (Collider2D* c : orphans_)
     if (c->isActiveAndEnabled()) AttachCollider(*c);
   Deliver();
 }

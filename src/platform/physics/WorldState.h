@@ -104,7 +104,8 @@ struct PhysicsState final : b2ContactListener, b2ContactFilter {
   std::vector<ColliderRecord> colliders_;
   std::vector<ContactEvent> events_;  // reused; empty between deliveries
   std::vector<MoveRequest> moves_;
-  std::vector<int> reshaped_;  // body slots whose shapes changed in this sync
+  std::vector<int> reshaped_;         // body slots whose shapes changed in this sync
+  std::vector<Collider2D*> orphans_;  // RemoveBody's scratch: the removed body's colliders
   bool delivering_ = false;
 };
 
