@@ -1,15 +1,51 @@
 #include "app/StressMode.h"
 
+#include <vector>
+
 #include "arena/EnemySpawner.h"
 #include "arena/PlayerController.h"
 #include "arena/PlayerHealthController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Layers.h"
+#include "platform/physics/Physics.h"
+#include "progression/CoinPickup.h"
+#include "progression/ExpPickup.h"
 #include "progression/UIController.h"
 #include "weapons/Weapon.h"
 
 using namespace ember;
 
 namespace app {
+namespace {
+
+// The hero stands still in stress mode, so it would never reach most of the drops; lying gems
+// would pile up and their pool grow without end. Every half second the drops anywhere in the
+// arena are collected as a walking player would, and the pools settle at a steady size.
+constexpr int kFramesBetweenCollections = 30;
+constexpr float kCollectionRadius = 1.0e4f;
+
+struct Collector {
+  int frame = 0;
+  std::vector<Collider2D*> drops;  // reused
+
+  void Step() {
+    if (++frame % kFramesBetweenCollections != 0) return;
+    PhysicsWorld* world = PhysicsWorld::Current();
+    PlayerController* hero = PlayerController::instance.get();
+    if (!world || !hero) return;
+    glm::vec3 p = hero->transform().position();
+    world->OverlapCircle({p.x, p.y}, kCollectionRadius, Layers::GetMask({"Pickup"}), drops);
+    for (Collider2D* drop : drops) {
+      if (auto* gem = drop->GetComponent<ExpPickup>())
+        gem->Collect();
+      else if (auto* coin = drop->GetComponent<CoinPickup>())
+        coin->Collect();
+    }
+  }
+};
+Collector collector;
+
+}
 
 bool EnterStressMode(int enemies) {
   auto* spawner = FindObjectOfType<EnemySpawner>();
@@ -21,6 +57,7 @@ bool EnterStressMode(int enemies) {
   std::vector<Ref<Weapon>> carried = hero->assignedWeapons;
   for (const Ref<Weapon>& weapon : carried)
     while (weapon && weapon->weaponLevel < static_cast<int>(weapon->stats.size()) - 1) weapon->LevelUp();
+  collector.frame = 0;
   StressStep();
   return true;
 }
@@ -32,6 +69,7 @@ void StressStep() {
   }
   UIController* ui = UIController::instance.get();
   if (ui && ui->levelUpPanel && ui->levelUpPanel->activeSelf()) ui->SkipLevelUp();
+  collector.Step();
 }
 
 }

@@ -20,8 +20,12 @@ void CoinPickup::Update() {
 }
 
 void CoinPickup::OnTriggerEnter2D(Collider2D& other) {
+  if (other.CompareTag("Player")) Collect();
+}
+
+void CoinPickup::Collect() {
   // One coin is paid once, even when two contacts begin in the same frame.
-  if (!other.CompareTag("Player") || collected_) return;
+  if (collected_) return;
   collected_ = true;
   CoinController::instance->AddCoins(coinAmount);
   Destroy(object());

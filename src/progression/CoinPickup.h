@@ -17,6 +17,8 @@ class CoinPickup : public ember::Component {
   void Start() override;
   void Update() override;
   void OnTriggerEnter2D(ember::Collider2D& other) override;
+  /// Pays the coin into the run's purse and removes it; a second call does nothing.
+  void Collect();
 
   bool movingToPlayer() const { return flight_.movingToPlayer; }
 

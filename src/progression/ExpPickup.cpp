@@ -41,8 +41,12 @@ void ExpPickup::Update() {
 }
 
 void ExpPickup::OnTriggerEnter2D(Collider2D& other) {
+  if (other.CompareTag("Player")) Collect();
+}
+
+void ExpPickup::Collect() {
   // A gem already handed back (two contacts in one frame) is not counted twice.
-  if (!other.CompareTag("Player") || !object().activeInHierarchy()) return;
+  if (!object().activeInHierarchy()) return;
   ExperienceLevelController::instance->GetExp(expValue);
   PoolResourceManager::Instance().ReturnObjectToPool(object(), true);
 }

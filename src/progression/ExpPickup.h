@@ -21,6 +21,9 @@ class ExpPickup : public ember::Component {
   void OnDisable() override;
   void Update() override;
   void OnTriggerEnter2D(ember::Collider2D& other) override;
+  /// Adds the gem's value to the run's experience and hands the gem back to its pool; a gem
+  /// already handed back is not counted again.
+  void Collect();
 
   bool movingToPlayer() const { return flight_.movingToPlayer; }
 
