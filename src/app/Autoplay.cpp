@@ -26,6 +26,8 @@ constexpr float kDangerRadius = 5.0f;
 // How far ahead it judges each direction.
 constexpr float kLookAhead = 1.2f;
 constexpr float kPickupRadius = 9.0f;
+// A pickup is not worth a step that ends closer than this to an enemy.
+constexpr float kSafeDistance = 2.0f;
 // Distance from the border at which it starts turning back.
 constexpr float kBorderMargin = 2.5f;
 
@@ -72,14 +74,21 @@ glm::vec2 Autoplay::Steer(glm::vec2 hero) {
     float angle = static_cast<float>(i) * 0.39269908f;
     glm::vec2 direction{std::cos(angle), std::sin(angle)};
     glm::vec2 ahead = hero + direction * kLookAhead;
+    // Danger rises steeply as an enemy gets close; a pickup only tempts on a step that keeps
+    // clear of them.
     float score = 0.0f;
-    for (glm::vec2 e : enemies_) score -= 1.0f / std::max(glm::distance(ahead, e), 0.2f);
+    float nearest = std::numeric_limits<float>::max();
+    for (glm::vec2 e : enemies_) {
+      float d = glm::distance(ahead, e);
+      nearest = std::min(nearest, d);
+      score -= 1.0f / std::max(d * d, 0.05f);
+    }
     float limit = PlayerController::kArenaHalfSize - kBorderMargin;
     float outside = std::max(0.0f, std::abs(ahead.x) - limit) + std::max(0.0f, std::abs(ahead.y) - limit);
     score -= outside * 4.0f;
     // Corners trap: a gentle pull towards the middle.
     score -= glm::length(ahead) * 0.02f;
-    if (hasPickup) score -= glm::distance(ahead, pickup) * 0.15f;
+    if (hasPickup && nearest > kSafeDistance) score -= glm::distance(ahead, pickup) * 0.15f;
     if (score > bestScore) {
       bestScore = score;
       bestDirection = direction;
