@@ -1,0 +1,42 @@
+// Stress mode from the command line: the crowd is kept at its size around an immortal hero
+// carrying every weapon, and the drops are collected, so the number of objects stays put.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "support/Program.h"
+#include "support/TempDir.h"
+
+namespace ember::test {
+namespace {
+
+using Json = nlohmann::json;
+
+Json Stress(int enemies, int seconds) {
+  TempDir data;
+  ProgramResult r =
+      RunProgram({"--headless", "--scene", "Main", "--stress", std::to_string(enemies), "--seconds",
+                  std::to_string(seconds), "--data-dir", data.path().string(), "--report", "-"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  return Json::parse(r.out);
+}
+
+TEST(StressTest, TheCrowdStaysAtItsSizeAndTheObjectsStopGrowing) {
+  Json early = Stress(400, 10);
+  Json late = Stress(400, 20);
+  for (const Json& report : {early, late}) {
+    EXPECT_EQ(report["enemiesActive"], 400) << report.dump();
+    EXPECT_TRUE(report["hero"]["alive"].get<bool>());
+    EXPECT_EQ(report["weapons"].size(), 7u) << "every weapon";
+    EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();
+  }
+  EXPECT_GT(late["kills"].get<int>(), early["kills"].get<int>() + 100);
+  EXPECT_GT(late["coinsCollected"].get<int>(), early["coinsCollected"].get<int>()) << "drops are collected";
+  // Hundreds of kills later the pools hold what the busiest moment needed, no more (gems left
+  // lying would add a few a second).
+  EXPECT_LE(late["objects"].get<int>(), early["objects"].get<int>() + 20);
+}
+
+}
+}
