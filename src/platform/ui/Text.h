@@ -3,6 +3,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/Graphic.h"
 
@@ -85,7 +86,11 @@ class Text : public Graphic {
     v("bestFitMaxSize", bestFitMaxSize);
   }
 
-  void SetText(std::string value) { text = std::move(value); }
+  /// Copies into the text's own buffer, so that a text rewritten often (a counter, a label of
+  /// the level-up panel) stops allocating once its buffer is long enough.
+  void SetText(std::string_view value) {
+    if (text != value) text.assign(value);
+  }
 };
 
 }
