@@ -30,6 +30,14 @@ void EnemyDamager::Start() {
   transform().SetLocalScale(glm::vec3(0.0f));
 }
 
+void EnemyDamager::Configure(float damage, float life, float size) {
+  damageAmount = damage;
+  lifeTime = 保存时间 = life;
+  初始大小 = targetSize_ = glm::vec3(size);
+  // Not started yet: Start takes these as its own and grows in from nothing.
+  transform().SetLocalScale(初始大小);
+}
+
 void EnemyDamager::OnDisable() {
   // Leaving the world ends the contacts without telling this side: an area taken from its pool
   // again must not keep hurting enemies from its last life, and ticks on its first frame.

@@ -37,6 +37,10 @@ class EnemyDamager : public ember::Component {
   void OnTriggerEnter2D(ember::Collider2D& other) override;
   void OnTriggerExit2D(ember::Collider2D& other) override;
 
+  /// Gives the area a weapon level's damage, life and size. Pooled copies are made from one
+  /// another, so a weapon sets each copy it takes as well as its template.
+  void Configure(float damage, float life, float size);
+
   const std::vector<ember::Ref<EnemyController>>& enemiesInRange() const { return enemiesInRange_; }
   glm::vec3 initialSize() const { return 初始大小; }
 

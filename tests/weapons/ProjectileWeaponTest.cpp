@@ -14,6 +14,7 @@
 #include "weapons/EnemyDamager.h"
 #include "weapons/Projectile.h"
 #include "weapons/ProjectileWeapon.h"
+#include "weapons/WeaponStats.h"
 
 namespace ember::test {
 namespace {
@@ -108,6 +109,37 @@ TEST_F(ProjectileWeaponTest, ALevelUpFiresAFreshVolleyWithTheNewStatistics) {
   EXPECT_EQ(Flying().size(), 4u) << "at once, three more";
   EXPECT_EQ(weapon.damager->damageAmount, weapon.stats[1].damage);
   EXPECT_FALSE(weapon.statsUpdated);
+}
+
+TEST_F(ProjectileWeaponTest, ProjectilesReusedFromThePoolCarryTheNewLevelsStatistics) {
+  ProjectileWeapon& weapon = MakeWeapon(2);
+  weapon.stats[0].timeBetweenAttacks = weapon.stats[1].timeBetweenAttacks = 100;  // one volley each
+  arena.Step();
+  ASSERT_EQ(Flying().size(), 2u);
+  arena.StepSeconds(weapon.stats[0].duration + 1.0f);
+  ASSERT_TRUE(Flying().empty()) << "back in the pool, made at level 0";
+  WeaponStats& next = weapon.stats[1];
+  next.damage = 40;
+  next.speed = 11;
+  next.range = 2;
+  next.duration = 0.75f;
+  weapon.LevelUp();
+  arena.Step();
+  std::vector<SceneObject*> shots = Flying();
+  ASSERT_EQ(shots.size(), 2u);
+  for (SceneObject* shot : shots) {
+    auto* area = shot->GetComponentInChildren<EnemyDamager>(true);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->damageAmount, 40);
+    EXPECT_EQ(area->initialSize(), glm::vec3(2));
+    EXPECT_EQ(shot->GetComponent<Projectile>()->moveSpeed, 11);
+  }
+  arena.StepSeconds(0.5f);
+  ASSERT_EQ(Flying().size(), 2u);
+  for (SceneObject* shot : shots)
+    EXPECT_EQ(shot->GetComponentInChildren<EnemyDamager>(true)->transform().localScale(), glm::vec3(2));
+  arena.StepSeconds(1.0f);
+  EXPECT_TRUE(Flying().empty()) << "the new, shorter life";
 }
 
 }
