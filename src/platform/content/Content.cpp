@@ -86,6 +86,7 @@ struct Content::Builder {
   Content& content;
   ReadContext ctx;
   std::vector<std::unique_ptr<ReadContext::PathScope>> scopes;
+  std::vector<std::string> expanding_;  // templates being built, outermost first
 
   Builder(Content& c, std::string file) : content(c), ctx(std::move(file)) {}
 
@@ -257,6 +258,8 @@ struct Content::Builder {
       FieldIO<std::string>::Read(path, def["template"], ctx);
       auto file = content.ResolveResource(path, {".json"});
       if (!file) ctx.Fail("no template \"" + path + "\" in the resource store");
+      if (std::find(expanding_.begin(), expanding_.end(), path) != expanding_.end())
+        ctx.Fail("template \"" + path + "\" contains itself");
       Json templateJson = ReadJsonFile(*file, "resources/" + path + ".json");
       ctx.Pop();
       // The template's own "#" references are paths inside its file.
@@ -266,7 +269,14 @@ struct Content::Builder {
       ctx.SetFile("resources/" + path + ".json");
       ReadContext::PathScope& templateScope = NewScope();
       ctx.SetScope(&templateScope);
+      std::size_t firstRef = ctx.pending().size();
+      expanding_.push_back(path);
       object = BuildObject(templateJson, templateScope, "");
+      expanding_.pop_back();
+      // The template's references are complete now; they are resolved before the overrides
+      // run, because an override may give a list field new storage under them.
+      ResolveReferences(firstRef);
+      ctx.pending().resize(firstRef);
       ctx.SetFile(savedFile);
       ctx.SwapPath(std::move(savedPath));
       ctx.SetScope(savedScope);
@@ -308,10 +318,11 @@ struct Content::Builder {
     return roots;
   }
 
-  void ResolveReferences() {
-    // Resolving a "res:" reference may load a template, which resolves its own references.
-    for (std::size_t i = 0; i < ctx.pending().size(); ++i) {
-      ReadContext::PendingRef ref = ctx.pending()[i];
+  /// Resolves the references queued from `first` on. (A "res:" template is loaded by its own
+  /// builder, so the list does not grow meanwhile.)
+  void ResolveReferences(std::size_t first = 0) {
+    for (std::size_t i = first; i < ctx.pending().size(); ++i) {
+      const ReadContext::PendingRef& ref = ctx.pending()[i];
       auto fail = [&](const std::string& message) { throw ContentError(ref.file, ref.where, message); };
       SceneObject* object = nullptr;
       std::string typeName;

@@ -39,6 +39,7 @@ class Holder : public Component {
   Ref<SceneObject> target;
   Ref<Holder> other;
   Ref<SceneObject> templateRef;
+  std::vector<Ref<SceneObject>> targets;
   template <class V>
   void Reflect(V& v) {
     v("speed", speed);
@@ -47,6 +48,7 @@ class Holder : public Component {
     v("target", target);
     v("other", other);
     v("templateRef", templateRef);
+    v("targets", targets);
   }
 };
 EMBER_COMPONENT(Holder);
@@ -62,6 +64,9 @@ class ContentTest : public ::testing::Test {
     Write(dir / "settings.json", R"({"layers": ["Default", "Player"]})");
     Write(dir / "resources/Enemies/Bat.json", R"({"name": "Bat", "components": [{"type": "Holder", "speed": 3,
       "target": "#Bat/Wing"}], "children": [{"name": "Wing"}]})");
+    Write(dir / "resources/Flock.json", R"({"name": "Flock", "components": [{"type": "Holder",
+      "targets": ["#Flock/A"]}], "children": [{"name": "A"}]})");
+    Write(dir / "resources/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
   }
   void Load(const std::string& sceneJson) {
     Write(dir / "scenes/S.json", sceneJson);
@@ -127,6 +132,14 @@ TEST_F(ContentTest, TemplateInstancesTakeOverridesAndAreCachedOnce) {
   EXPECT_EQ(content->templateReads("Enemies/Bat"), 1);
 }
 
+TEST_F(ContentTest, AnOverrideMayLengthenAListOfReferencesTheTemplateFilled) {
+  Load(R"({"objects": [{"template": "Flock", "name": "F",
+    "overrides": {"Holder": {"targets": ["#F/A", "#F/A", "#F/A", "#F/A", "#F/A"]}}}]})");
+  const auto& targets = Find("F")->GetComponent<Holder>()->targets;
+  ASSERT_EQ(targets.size(), 5u);
+  for (const auto& target : targets) EXPECT_EQ(target.get(), &Find("F")->transform().Find("A")->object());
+}
+
 TEST_F(ContentTest, ErrorsNameTheFileAndThePlace) {
   struct Case {
     const char* scene;
@@ -151,6 +164,8 @@ TEST_F(ContentTest, ErrorsNameTheFileAndThePlace) {
       {R"({"objects": [{"name": "A", "layer": "Water"}]})", {"/objects/0/layer", "unknown layer \"Water\""}},
       {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "other": "#A:Nope"}]}]})",
        {"unknown component type \"Nope\""}},
+      {R"({"objects": [{"template": "Loop"}]})",
+       {"resources/Loop.json", "template \"Loop\" contains itself"}},
   };
   for (const Case& c : cases) {
     std::string error = ErrorOf(c.scene);
