@@ -1,7 +1,5 @@
 #include "arena/EnemyAnimation.h"
 
-#include <glm/geometric.hpp>
-
 #include "platform/content/Reflect.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -19,12 +17,7 @@ void EnemyAnimation::Update() {
   SceneObject* target = sprite.get();
   if (!target) return;
   Transform& t = target->transform();
-  glm::vec3 from = t.localScale();
-  glm::vec3 to(activeSize_);
-  glm::vec3 d = to - from;
-  float step = pulseSpeed() * Time::deltaTime;
-  float distance = glm::length(d);
-  glm::vec3 scale = distance <= step || distance == 0.0f ? to : from + d / distance * step;
+  glm::vec3 scale = MoveTowards(t.localScale(), glm::vec3(activeSize_), pulseSpeed() * Time::deltaTime);
   t.SetLocalScale(scale);
   if (scale.x == activeSize_) activeSize_ = activeSize_ == maxSize ? minSize : maxSize;
 }

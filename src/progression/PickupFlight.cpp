@@ -12,10 +12,7 @@ void PickupFlight::Step(Transform& self, const PlayerController* player, float& 
   glm::vec3 target = player->transform().position();
   glm::vec3 here = self.position();
   if (movingToPlayer) {
-    glm::vec3 toTarget = target - here;
-    float distance = glm::length(toTarget);
-    float step = moveSpeed * dt;
-    self.SetPosition(distance <= step || distance == 0.0f ? target : here + toTarget / distance * step);
+    self.SetPosition(MoveTowards(here, target, moveSpeed * dt));
     return;
   }
   checkCounter -= dt;

@@ -1,7 +1,6 @@
 #include "weapons/EnemyDamager.h"
 
 #include <algorithm>
-#include <glm/geometric.hpp>
 
 #include "arena/EnemyController.h"
 #include "platform/content/Reflect.h"
@@ -12,16 +11,6 @@
 using namespace ember;
 
 EMBER_COMPONENT(EnemyDamager);
-
-namespace {
-/// `from` moved in a straight line towards `to` by at most `step`; exactly `to` when closer.
-glm::vec3 MoveTowards(glm::vec3 from, glm::vec3 to, float step) {
-  glm::vec3 d = to - from;
-  float distance = glm::length(d);
-  if (distance <= step || distance == 0.0f) return to;
-  return from + d / distance * step;
-}
-}
 
 void EnemyDamager::Start() {
   保存时间 = lifeTime;

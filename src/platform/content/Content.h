@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -72,7 +71,6 @@ class Content final : public SceneSource {
   std::unique_ptr<Json> settings_;
   std::unordered_map<std::string, Ref<SceneObject>> templates_;
   std::unordered_map<std::string, int> templateReads_;
-  mutable std::mutex mutex_;
 };
 
 }

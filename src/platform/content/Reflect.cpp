@@ -46,13 +46,8 @@ void ReadFloats(float* out, int minCount, int maxCount, const Json& j, ReadConte
 void FieldIO<Color>::Read(Color& out, const Json& j, ReadContext& ctx) {
   if (j.is_string()) {
     std::string s = j.get<std::string>();
-    unsigned r = 0, g = 0, b = 0, a = 255;
-    bool ok = s.size() == 7 || s.size() == 9;
-    ok = ok && s[0] == '#' && s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-    if (ok) {
-      std::sscanf(s.c_str() + 1, "%02x%02x%02x", &r, &g, &b);
-      if (s.size() == 9) std::sscanf(s.c_str() + 7, "%02x", &a);
-      out = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+    if (std::uint8_t c[4]; ParseHexRgba(s, c)) {
+      out = {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, c[3] / 255.0f};
       return;
     }
     ctx.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found \"" + s + "\"");

@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Scene.h"
@@ -10,6 +11,13 @@ namespace ember {
 
 glm::quat AngleAxis(float degrees, glm::vec3 axis) {
   return glm::angleAxis(glm::radians(degrees), axis);
+}
+
+glm::vec3 MoveTowards(glm::vec3 from, glm::vec3 to, float step) {
+  glm::vec3 d = to - from;
+  float distance = glm::length(d);
+  if (distance <= step || distance == 0.0f) return to;
+  return from + d / distance * step;
 }
 
 glm::quat EulerDegrees(glm::vec3 d) {

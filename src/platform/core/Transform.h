@@ -64,5 +64,7 @@ class Transform {
 glm::quat EulerDegrees(glm::vec3 degrees);
 /// Rotation of `degrees` about `axis`.
 glm::quat AngleAxis(float degrees, glm::vec3 axis);
+/// `from` moved in a straight line towards `to` by at most `step`; exactly `to` when closer.
+glm::vec3 MoveTowards(glm::vec3 from, glm::vec3 to, float step);
 
 }

@@ -32,9 +32,6 @@ std::vector<glm::vec2> LineRenderer::WorldPoints() const {
 }
 
 namespace {
-Color Mix(const Color& a, const Color& b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
 glm::vec2 Normal(glm::vec2 from, glm::vec2 to) {
   glm::vec2 d = glm::normalize(to - from);
   return {-d.y, d.x};
@@ -76,7 +73,7 @@ std::vector<ColorVertex> LineTriangles(const LineRenderer& line) {
     }
     float t = total > 0.0f ? along[i] / total : 0.0f;
     float half = 0.5f * (line.startWidth + (line.endWidth - line.startWidth) * t);
-    Color c = Mix(line.startColor, line.endColor, t);
+    Color c = Lerp(line.startColor, line.endColor, t);
     left[i] = {points[i] + n * half, c};
     right[i] = {points[i] - n * half, c};
   }

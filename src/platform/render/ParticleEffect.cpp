@@ -23,10 +23,6 @@ std::uint64_t SplitMix(std::uint64_t& state) {
   return z ^ (z >> 31);
 }
 
-Color Mix(const Color& a, const Color& b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
 float LifeFraction(const ParticleEffect::Particle& p) {
   return p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
 }
@@ -112,7 +108,7 @@ float ParticleEffect::SizeOf(const Particle& p) const {
 }
 
 Color ParticleEffect::ColorOf(const Particle& p) const {
-  return Mix(startColor, endColor, LifeFraction(p));
+  return Lerp(startColor, endColor, LifeFraction(p));
 }
 
 }

@@ -23,13 +23,9 @@ bool ParseHexColour(const std::string& s, Rgba& out) {
     out = {};
     return true;
   }
-  if ((s.size() != 7 && s.size() != 9) || s[0] != '#' ||
-      s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
-    return false;
-  auto byte = [&](std::size_t at) {
-    return static_cast<std::uint8_t>(std::stoul(s.substr(at, 2), nullptr, 16));
-  };
-  out = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : std::uint8_t(255)};
+  std::uint8_t c[4];
+  if (!ParseHexRgba(s, c)) return false;
+  out = {c[0], c[1], c[2], c[3]};
   return true;
 }
 
