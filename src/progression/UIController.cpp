@@ -65,6 +65,10 @@ std::string UIController::TimerText(float t) {
 }
 
 void UIController::UpdateTimer(float time) {
+  // Called every frame; the text changes once a second.
+  int second = static_cast<int>(std::floor(time));
+  if (second == shownSecond_) return;
+  shownSecond_ = second;
   timeText->SetText(TimerText(time));
 }
 

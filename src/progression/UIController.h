@@ -78,4 +78,5 @@ class UIController : public ember::Component {
  private:
   void LoadSceneAtNormalSpeed(const std::string& name);
   int focusListener_ = 0;
+  int shownSecond_ = -1;  // the whole second the time text shows
 };
