@@ -3,10 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "support/Program.h"
-#include "support/TempDir.h"
 
 namespace ember::test {
 namespace {
@@ -14,11 +11,8 @@ namespace {
 using Json = nlohmann::json;
 
 Json PlayRun(unsigned seed) {
-  TempDir data;
-  ProgramResult r = RunProgram({"--headless", "--scene", "Main", "--seconds", "600", "--autoplay", "--seed",
-                                std::to_string(seed), "--data-dir", data.path().string(), "--report", "-"});
-  EXPECT_EQ(r.status, 0) << r.err;
-  Json report = Json::parse(r.out);
+  Json report = RunForReport(
+      {"--headless", "--scene", "Main", "--seconds", "600", "--autoplay", "--seed", std::to_string(seed)});
   // The timings and memory differ between runs; everything else must not.
   for (const char* key : {"wallSeconds", "frameMs", "peakRssMB"}) report.erase(key);
   return report;

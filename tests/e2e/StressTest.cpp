@@ -3,10 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "support/Program.h"
-#include "support/TempDir.h"
 
 namespace ember::test {
 namespace {
@@ -14,12 +11,8 @@ namespace {
 using Json = nlohmann::json;
 
 Json Stress(int enemies, int seconds) {
-  TempDir data;
-  ProgramResult r =
-      RunProgram({"--headless", "--scene", "Main", "--stress", std::to_string(enemies), "--seconds",
-                  std::to_string(seconds), "--data-dir", data.path().string(), "--report", "-"});
-  EXPECT_EQ(r.status, 0) << r.err;
-  return Json::parse(r.out);
+  return RunForReport({"--headless", "--scene", "Main", "--stress", std::to_string(enemies), "--seconds",
+                       std::to_string(seconds)});
 }
 
 TEST(StressTest, TheCrowdStaysAtItsSizeAndTheObjectsStopGrowing) {

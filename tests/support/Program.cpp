@@ -1,12 +1,15 @@
 #include "support/Program.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <stdexcept>
+
+#include "support/TempDir.h"
 
 extern char** environ;
 
@@ -57,6 +60,14 @@ ProgramResult RunProgram(const std::vector<std::string>& args) {
   waitpid(pid, &status, 0);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
+}
+
+nlohmann::json RunForReport(std::vector<std::string> args) {
+  TempDir data;
+  args.insert(args.end(), {"--data-dir", data.path().string(), "--report", "-"});
+  ProgramResult r = RunProgram(args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  return nlohmann::json::parse(r.out);
 }
 
 }
