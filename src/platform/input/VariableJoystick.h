@@ -73,6 +73,7 @@ class VariableJoystick : public PointerReceiver {
 
   void OnPointerDown(const PointerEvent& event) override;
   void OnPointerDrag(const PointerEvent& event, bool over) override;
+  bool WantsDragOver() const override { return false; }
   void OnPointerUp(const PointerEvent& event, bool over) override;
 
  private:

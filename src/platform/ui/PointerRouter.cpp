@@ -95,7 +95,7 @@ void PointerRouter::Move(int id, glm::vec2 screen) {
   Press press = *found;
   PointerReceiver* r = press.receiver.get();
   if (!r || !r->isActiveAndEnabled()) return;
-  bool over = HitTest(screen).receiver == r;
+  bool over = r->WantsDragOver() && HitTest(screen).receiver == r;
   r->OnPointerDrag(MakeEvent(press, screen), over);
 }
 

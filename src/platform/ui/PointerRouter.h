@@ -42,6 +42,9 @@ class PointerReceiver : public Component {
   virtual void OnPointerDown(const PointerEvent& /*event*/) {}
   /// `over`: the pointer is over this receiver now (the same test as a press would make).
   virtual void OnPointerDrag(const PointerEvent& /*event*/, bool /*over*/) {}
+  /// False when OnPointerDrag ignores `over`: drags then skip the hit test (a walk of every
+  /// canvas) that would work it out, on every move of the pointer.
+  virtual bool WantsDragOver() const { return true; }
   /// `over` as for drags: a button clicks only when it is true.
   virtual void OnPointerUp(const PointerEvent& /*event*/, bool /*over*/) {}
   /// This receiver was selected (PointerRouter::Select) and a press went elsewhere.

@@ -37,6 +37,7 @@ class Scrollbar : public Selectable {
 
   void OnPointerDown(const PointerEvent& event) override;
   void OnPointerDrag(const PointerEvent& event, bool over) override;
+  bool WantsDragOver() const override { return false; }
 
  private:
   void Set(float v, bool notify);

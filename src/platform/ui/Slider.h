@@ -55,6 +55,7 @@ class Slider : public Selectable {
 
   void OnPointerDown(const PointerEvent& event) override;
   void OnPointerDrag(const PointerEvent& event, bool over) override;
+  bool WantsDragOver() const override { return false; }
 
  private:
   float Clamped(float v) const;
