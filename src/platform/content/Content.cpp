@@ -260,7 +260,7 @@ struct Content::Builder {
       if (!file) ctx.Fail("no template \"" + path + "\" in the resource store");
       if (std::find(expanding_.begin(), expanding_.end(), path) != expanding_.end())
         ctx.Fail("template \"" + path + "\" contains itself");
-      Json templateJson = ReadJsonFile(*file, "resources/" + path + ".json");
+      const Json& templateJson = content.TemplateFile(path, *file);
       ctx.Pop();
       // The template's own "#" references are paths inside its file.
       std::string savedFile = ctx.file();
@@ -436,8 +436,7 @@ SceneObject* Content::LoadTemplate(std::string_view path) {
   }
   auto file = ResolveResource(path, {".json"});
   if (!file) return nullptr;
-  ++templateReads_[key];
-  Json json = ReadJsonFile(*file, "resources/" + key + ".json");
+  const Json& json = TemplateFile(key, *file);
   Builder builder(*this, "resources/" + key + ".json");
   ReadContext::PathScope& scope = builder.NewScope();
   builder.ctx.SetScope(&scope);
@@ -454,6 +453,15 @@ SceneObject* Content::LoadTemplate(std::string_view path) {
     throw;
   }
   return raw;
+}
+
+const Json& Content::TemplateFile(const std::string& key, const fs::path& file) {
+  std::unique_ptr<Json>& parsed = templateFiles_[key];
+  if (!parsed) {
+    ++templateReads_[key];
+    parsed = std::make_unique<Json>(ReadJsonFile(file, "resources/" + key + ".json"));
+  }
+  return *parsed;
 }
 
 int Content::templateReads(std::string_view path) const {

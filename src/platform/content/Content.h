@@ -67,10 +67,15 @@ class Content final : public SceneSource {
   struct Prepared;
   struct Builder;
 
+  /// The parsed JSON of template `key` (found at `file`), read once and kept: the same
+  /// template is used by many objects of a scene.
+  const Json& TemplateFile(const std::string& key, const std::filesystem::path& file);
+
   std::filesystem::path root_;
   std::unique_ptr<Json> settings_;
   std::unordered_map<std::string, Ref<SceneObject>> templates_;
   std::unordered_map<std::string, int> templateReads_;
+  std::unordered_map<std::string, std::unique_ptr<Json>> templateFiles_;
 };
 
 }
