@@ -3,6 +3,7 @@
 // its weapons off, no wave spawner runs, the damage numbers exist, and the inactive test enemy
 // "Dummy" (speed 0, health 100, damage 3) can be taken from the pools.
 
+#include <stdexcept>
 #include <string_view>
 
 #include "arena/EnemyController.h"
@@ -16,15 +17,6 @@
 #include "weapons/Weapon.h"
 
 namespace ember::test {
-
-/// The damage-number controller object as the arena scene carries it.
-inline constexpr std::string_view kDamageNumbersJson = R"({"objects": [
-  {"name": "DamageNumberController",
-   "components": [{"type": "DamageNumberController", "numberToSpawn": "res:Weapons/DamageNumber:DamageNumber",
-                   "numberCanvas": "#DamageNumberController/Numbers:RectTransform"}],
-   "children": [{"name": "Numbers", "transform": {"scale": 0.01},
-                 "components": [{"type": "Canvas", "renderMode": "World", "sortingOrder": 20},
-                                {"type": "RectTransform", "sizeDelta": [0, 0]}]}]}]})";
 
 inline constexpr std::string_view kDummyJson = R"({"objects": [
   {"name": "Dummy", "tag": "Enemy", "layer": "Enemy", "active": false,
@@ -42,7 +34,7 @@ class EnemyArena : public Arena {
     for (auto& weapon : hero->assignedWeapons) weapon->object().SetActive(false);
     if (EnemySpawner* waves = engine().FindObjectOfType<EnemySpawner>()) waves->object().SetActive(false);
     PoolResourceManager::Instance().ReturnAllObjectsToPool();  // what the first frame fired or spawned
-    if (!DamageNumberController::instance) BuildScene(std::string(kDamageNumbersJson));
+    if (!DamageNumberController::instance) throw std::runtime_error("the arena scene has no damage numbers");
     BuildScene(std::string(kDummyJson));
     dummy = &Object("Dummy");
   }

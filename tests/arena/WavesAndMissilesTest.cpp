@@ -3,12 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-
 #include "arena/EnemyArena.h"
 #include "platform/audio/Audio.h"
-#include "platform/content/Content.h"
 #include "weapons/ProjectileWeapon.h"
 
 namespace ember::test {
@@ -17,17 +13,10 @@ namespace {
 TEST(WavesAndMissilesTest, TheFirstWavesComeInAndTheMissilesShootThemDown) {
   Arena arena;
   PlayerController& hero = *PlayerController::instance;
-  // Until the arena scene carries them, the test adds the spawner, the numbers and the missiles.
-  if (!arena.engine().FindObjectOfType<EnemySpawner>())
-    arena.BuildScene(R"({"objects": [{"template": "Arena/EnemySpawner"}]})");
-  if (!DamageNumberController::instance) arena.BuildScene(std::string(kDamageNumbersJson));
-  if (!hero.object().GetComponentInChildren<ProjectileWeapon>()) {
-    std::ifstream file(arena.content().root() / "resources/Weapons/ProjectileWeaponStats.json");
-    nlohmann::ordered_json missiles = {{"name", "Missiles"},
-                                       {"components", {nlohmann::ordered_json::parse(file)}}};
-    arena.BuildScene(nlohmann::ordered_json{{"objects", {missiles}}}.dump());
-    arena.Object("Missiles").transform().SetParent(&hero.transform(), false);
-  }
+  // The arena scene carries the spawner, the damage numbers and the hero's missiles.
+  ASSERT_NE(arena.engine().FindObjectOfType<EnemySpawner>(), nullptr);
+  ASSERT_TRUE(DamageNumberController::instance);
+  ASSERT_NE(hero.object().GetComponentInChildren<ProjectileWeapon>(), nullptr);
   int deaths = AudioOutput::Current().playsOf("SFX/enemyDeath");
 
   arena.engine().SetFixedDeltaTime(1.0f / 30);
