@@ -46,7 +46,8 @@ void ExperienceLevelController::LevelUp() {
 
   weaponsToUpgrade.clear();
   PlayerController& hero = *PlayerController::instance;
-  std::vector<Ref<Weapon>> candidates = hero.assignedWeapons;
+  std::vector<Ref<Weapon>>& candidates = candidates_;  // kept between level-ups
+  candidates.assign(hero.assignedWeapons.begin(), hero.assignedWeapons.end());
   // New weapons are offered only while a slot is free: carried weapons (assigned and fully
   // levelled) fewer than the hero's weapon slots.
   int carried = static_cast<int>(hero.assignedWeapons.size() + hero.fullyLevelledprivateWeapons.size());

@@ -41,4 +41,5 @@ class ExperienceLevelController : public ember::Component {
  private:
   void LevelUp();
   int levelUps_ = 0;
+  std::vector<ember::Ref<Weapon>> candidates_;  // LevelUp's scratch: what may be offered
 };

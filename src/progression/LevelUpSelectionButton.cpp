@@ -1,5 +1,9 @@
 #include "progression/LevelUpSelectionButton.h"
 
+#include <fmt/format.h>
+
+#include <iterator>
+
 #include "arena/PlayerController.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Time.h"
@@ -20,12 +24,16 @@ namespace {
 
 void LevelUpSelectionButton::UpdateButtonDisplay(Weapon& w) {
   const std::string& name = w.object().name;
+  // Formatted on the stack: the buttons are rewritten at every level-up.
+  fmt::memory_buffer line;
   if (w.object().activeSelf()) {
     upgradeDescText->SetText(w.currentStats().upgradeText);
     weaponIcon->sprite = w.icon;
-    nameLevelText->SetText(name + " - 等级 " + std::to_string(w.weaponLevel));
+    fmt::format_to(std::back_inserter(line), "{} - 等级 {}", name, w.weaponLevel);
+    nameLevelText->SetText({line.data(), line.size()});
   } else {
-    upgradeDescText->SetText("未解锁 " + name);
+    fmt::format_to(std::back_inserter(line), "未解锁 {}", name);
+    upgradeDescText->SetText({line.data(), line.size()});
     weaponIcon->sprite = w.icon;
     nameLevelText->SetText(name);
   }
