@@ -67,9 +67,11 @@ void StressStep() {
     health->currentHealth = 1e9f;
     health->maxHealth = 1e9f;
   }
+  // Collect first: a level-up the collection causes is skipped in the same call, so the frame
+  // that follows runs at full speed.
+  collector.Step();
   UIController* ui = UIController::instance.get();
   if (ui && ui->levelUpPanel && ui->levelUpPanel->activeSelf()) ui->SkipLevelUp();
-  collector.Step();
 }
 
 }

@@ -7,6 +7,7 @@
 #include "arena/PlayerController.h"
 #include "arena/PlayerHealthController.h"
 #include "platform/core/Layers.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "progression/CoinController.h"
 #include "progression/CoinPickup.h"
@@ -26,19 +27,19 @@ TEST(StressModeTest, ArmsTheHeroAndCollectsFarDropsEveryThirtyFrames) {
   for (const Ref<Weapon>& weapon : hero.assignedWeapons)
     EXPECT_EQ(weapon->weaponLevel, static_cast<int>(weapon->stats.size()) - 1) << weapon->object().name;
 
-  // Far beyond the hero's reach and the crowd.
-  ExperienceLevelController::instance->SpawnExp({40, 40, 0}, 5);
-  CoinController::instance->DropCoin({-40, 40, 0}, 3);
+  // Far beyond the hero's reach, in the arena's corners.
+  ExperienceLevelController::instance->SpawnExp({14, 14, 0}, 5);
+  CoinController::instance->DropCoin({-14.5f, 14, 0}, 3);
   arena.Step();
   auto lyingAt = [](glm::vec2 at) {
     std::vector<Collider2D*> found;
     PhysicsWorld::Current()->OverlapCircle(at, 1, Layers::GetMask({"Pickup"}), found);
     return found;
   };
-  ASSERT_EQ(lyingAt({40, 40}).size(), 1u);
-  ASSERT_EQ(lyingAt({-40, 40}).size(), 1u);
-  Ref<ExpPickup> gem = lyingAt({40, 40})[0]->GetComponent<ExpPickup>();
-  Ref<CoinPickup> coin = lyingAt({-40, 40})[0]->GetComponent<CoinPickup>();
+  ASSERT_EQ(lyingAt({14, 14}).size(), 1u);
+  ASSERT_EQ(lyingAt({-14.3f, 14.1f}).size(), 1u);
+  Ref<ExpPickup> gem = lyingAt({14, 14})[0]->GetComponent<ExpPickup>();
+  Ref<CoinPickup> coin = lyingAt({-14.3f, 14.1f})[0]->GetComponent<CoinPickup>();
   ASSERT_TRUE(gem && coin);
   int coinsBefore = CoinController::instance->coinsCollected();
 
@@ -56,6 +57,21 @@ TEST(StressModeTest, ArmsTheHeroAndCollectsFarDropsEveryThirtyFrames) {
   EXPECT_GT(PlayerHealthController::instance->currentHealth, 1e8f) << "kept alive";
   arena.Step();
   EXPECT_FALSE(coin) << "a collected coin is destroyed";
+}
+
+// A level-up that the collection itself causes must not leave the next frame frozen: every
+// stress frame simulates the crowd.
+TEST(StressModeTest, ALevelUpFromTheCollectionLeavesTheRunUnfrozen) {
+  Arena arena;
+  ASSERT_TRUE(app::EnterStressMode(1));  // call 1
+  for (int call = 2; call < 30; ++call) {
+    app::StressStep();
+    arena.Step();
+  }
+  ExperienceLevelController::instance->SpawnExp({14, -14, 0}, 1000);
+  app::StressStep();  // call 30 collects the gem: a level-up
+  EXPECT_EQ(Time::timeScale, 1.0f);
+  EXPECT_FALSE(arena.Object("Canvas/LevelUpPanel").activeSelf());
 }
 
 }

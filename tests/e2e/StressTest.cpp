@@ -23,6 +23,8 @@ TEST(StressTest, TheCrowdStaysAtItsSizeAndTheObjectsStopGrowing) {
     EXPECT_TRUE(report["hero"]["alive"].get<bool>());
     EXPECT_EQ(report["weapons"].size(), 7u) << "every weapon";
     EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();
+    // No frame is frozen by a level-up: the run clock counts every simulated second.
+    EXPECT_NEAR(report["runTimer"].get<double>(), report["simulatedSeconds"].get<double>(), 0.02);
   }
   EXPECT_GT(late["kills"].get<int>(), early["kills"].get<int>() + 100);
   EXPECT_GT(late["coinsCollected"].get<int>(), early["coinsCollected"].get<int>()) << "drops are collected";
