@@ -1,9 +1,11 @@
 #include "arena/EnemySpawner.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "arena/ArenaBounds.h"
 #include "arena/EnemyController.h"
 #include "arena/PlayerHealthController.h"
 #include "platform/content/Reflect.h"
@@ -86,8 +88,21 @@ glm::vec3 EnemySpawner::StressSpawnPoint() {
                      [](glm::vec2 a, glm::vec2 b) { return glm::dot(a, a) < glm::dot(b, b); });
     nextStressSpot_ = 0;
   }
-  // After the first fill, enemies that replace the killed ones go to the points further out.
-  glm::vec2 spot = stressSpots_[nextStressSpot_++ % stressSpots_.size()];
+  // The first fill takes the nearest points in order. Enemies that replace the killed ones go to
+  // a random point of the band just beyond it, the same band all run long, so that the crowd's
+  // shape (and what a frame costs) settles instead of drifting outwards.
+  auto randomIn = [](std::size_t from, std::size_t to) {  // [from, to), to > from
+    return std::min(to - 1, from + static_cast<std::size_t>(Random::value() * static_cast<float>(to - from)));
+  };
+  std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(stressCount), stressSpots_.size());
+  std::size_t index;
+  if (nextStressSpot_ < n)
+    index = nextStressSpot_++;
+  else if (std::size_t end = std::min(stressSpots_.size(), 2 * n); end > n)
+    index = randomIn(n, end);
+  else
+    index = randomIn(0, stressSpots_.size());
+  glm::vec2 spot = stressSpots_[index];
   spot += glm::vec2(Random::Range(-0.05f, 0.05f), Random::Range(-0.05f, 0.05f));
   return {centre.x + spot.x, centre.y + spot.y, 0.0f};
 }
@@ -103,5 +118,47 @@ glm::vec3 EnemySpawner::SelectSpawnPoint() const {
     point.x = Random::Range(min.x, max.x);
     point.y = Random::value() > 0.5f ? max.y : min.y;
   }
+  if (ArenaBounds::Contains(point)) return point;
+  return PointOnBorderInsideArena(min, max, point);
+}
+
+glm::vec3 EnemySpawner::PointOnBorderInsideArena(glm::vec3 min, glm::vec3 max, glm::vec3 drawn) const {
+  // The rectangle's four sides, each clipped to the arena: a side is a fixed coordinate on one
+  // axis and a range on the other.
+  struct Side {
+    bool vertical;
+    float fixed, from, to;
+  };
+  const float h = ArenaBounds::kHalfSize;
+  std::array<Side, 4> sides{{{true, min.x, min.y, max.y},
+                             {true, max.x, min.y, max.y},
+                             {false, min.y, min.x, max.x},
+                             {false, max.y, min.x, max.x}}};
+  float total = 0.0f;
+  for (Side& side : sides) {
+    side.from = std::max(side.from, -h);
+    side.to = std::min(side.to, h);
+    if (std::abs(side.fixed) > h || side.to < side.from) side.to = side.from;  // nothing inside
+    total += side.to - side.from;
+  }
+  if (total > 0.0f) {
+    float along = Random::Range(0.0f, total);
+    for (const Side& side : sides) {
+      float length = side.to - side.from;
+      if (length <= 0.0f) continue;
+      if (along <= length || &side == &sides.back()) {
+        float at = std::min(side.from + along, side.to);
+        return side.vertical ? glm::vec3(side.fixed, at, 0.0f) : glm::vec3(at, side.fixed, 0.0f);
+      }
+      along -= length;
+    }
+  }
+  // The whole border lies beyond the walls (a rectangle wider than the arena): the nearest point
+  // inside, unless that is where the hero stands; then the arena's corner farthest from him.
+  glm::vec3 centre = transform().position();
+  glm::vec3 point = ArenaBounds::Clamp(drawn);
+  point.z = 0.0f;
+  if (glm::length(glm::vec2(point - centre)) < kNearestToHero)
+    point = {centre.x > 0.0f ? -h : h, centre.y > 0.0f ? -h : h, 0.0f};
   return point;
 }

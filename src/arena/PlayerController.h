@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "arena/ArenaBounds.h"
 #include "platform/core/SceneObject.h"
 
 namespace ember {
@@ -35,7 +36,7 @@ class PlayerController : public ember::Component {
   std::vector<ember::Ref<ember::SceneObject>> 地图;
 
   /// Half the side of the square arena, centred on the origin.
-  static constexpr float kArenaHalfSize = 15.0f;
+  static constexpr float kArenaHalfSize = ArenaBounds::kHalfSize;
 
   void Awake() override;
   void Start() override;

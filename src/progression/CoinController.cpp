@@ -1,5 +1,6 @@
 #include "progression/CoinController.h"
 
+#include "arena/ArenaBounds.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Engine.h"
 #include "progression/CoinPickup.h"
@@ -28,7 +29,7 @@ void CoinController::SpendCoins(int coinsToSpend) {
 
 void CoinController::DropCoin(glm::vec3 position, int value) {
   CoinPickup& copy = Instantiate(*coin);
-  copy.transform().SetPosition(position + glm::vec3(0.2f, 0.1f, 0.0f));
+  copy.transform().SetPosition(ArenaBounds::Clamp(position + glm::vec3(0.2f, 0.1f, 0.0f)));
   copy.transform().SetRotation(glm::quat(1, 0, 0, 0));
   copy.coinAmount = value;
   copy.object().SetActive(true);

@@ -20,7 +20,8 @@ class CoinController : public ember::Component {
 
   void AddCoins(int coinsToAdd);
   void SpendCoins(int coinsToSpend);
-  /// A new coin worth `value` at `position` + (0.2, 0.1, 0). Coins are not pooled.
+  /// A new coin worth `value` at `position` + (0.2, 0.1, 0), or at the nearest point inside the
+  /// arena when that lies beyond its walls. Coins are not pooled.
   void DropCoin(glm::vec3 position, int value);
 
   /// Coins collected during the run (for the run report).

@@ -1,5 +1,6 @@
 #include "progression/ExperienceLevelController.h"
 
+#include "arena/ArenaBounds.h"
 #include "arena/PlayerController.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Random.h"
@@ -23,7 +24,7 @@ void ExperienceLevelController::Awake() {
 void ExperienceLevelController::SpawnExp(glm::vec3 position, int expValue) {
   SceneObject* gem = PoolResourceManager::Instance().GetObjectFromPool(pickup->object(), true, 1, true);
   if (!gem) return;
-  gem->transform().SetPosition(position);
+  gem->transform().SetPosition(ArenaBounds::Clamp(position));
   gem->GetComponent<ExpPickup>()->expValue = expValue;
 }
 

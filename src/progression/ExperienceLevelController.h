@@ -24,7 +24,7 @@ class ExperienceLevelController : public ember::Component {
 
   void Awake() override;
 
-  /// Drops a gem worth `expValue` at `position`.
+  /// Drops a gem worth `expValue` at `position`, or at the nearest point inside the arena.
   void SpawnExp(glm::vec3 position, int expValue);
   void GetExp(int amountToGet);
 

@@ -9,6 +9,7 @@
 
 #include "arena/EnemyArena.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/Layers.h"
 #include "platform/render/Render.h"
 #include "platform/ui/Text.h"
 #include "pool/PoolObject.h"
@@ -190,6 +191,27 @@ TEST_F(EnemyControllerTest, ADeathDropsACoinOfItsValueWithItsDropRate) {
     e.TakeDamage(100);
     EXPECT_EQ(coinsWorth(7), before + (rate > 0 ? 1 : 0));
   }
+}
+
+// A kill beyond the walls (an enemy pushed out) leaves its gem and coin where the hero can go.
+TEST_F(EnemyControllerTest, DropsBeyondTheWallsLandInsideTheArena) {
+  EnemyController& e = arena.TakeDummy({17, -16, 0});
+  e.coinDropRate = 1;
+  e.coinValue = 5;
+  e.TakeDamage(1000);
+  arena.Step();
+  int drops = 0;
+  for (const auto& root : arena.engine().activeScene().roots()) {
+    auto* coin = root->GetComponent<CoinPickup>();
+    if (!coin || !root->activeSelf() || coin->coinAmount != 5) continue;
+    ++drops;
+    EXPECT_EQ(glm::vec2(root->transform().position()), glm::vec2(15, -15));
+  }
+  std::vector<Collider2D*> gems;
+  PhysicsWorld::Current()->OverlapCircle({15, -15}, 0.01f, Layers::GetMask({"Pickup"}), gems);
+  for (Collider2D* gem : gems)
+    if (gem->GetComponent<ExpPickup>()) ++drops;
+  EXPECT_EQ(drops, 2) << "the coin and the gem, at the nearest point inside";
 }
 
 }

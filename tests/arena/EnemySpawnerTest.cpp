@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <set>
@@ -101,6 +102,44 @@ TEST_F(EnemySpawnerTest, EnemiesComeFromTheBorderOfTheRectangleAroundTheHero) {
   EXPECT_TRUE(onBorder(spawned.transform().position()));
 }
 
+// Near a wall the rectangle reaches beyond the arena: enemies still come from its border, from
+// the parts inside the walls, never from beyond them and never from inside the view.
+TEST_F(EnemySpawnerTest, NearAWallEnemiesComeOnlyFromTheBorderInsideTheArena) {
+  EnemySpawner& spawner = MakeSpawner({{100, 1000}});
+  struct Case {
+    glm::vec3 hero;
+    glm::vec2 min, max;  // the rectangle's corners around the hero
+  };
+  const Case cases[] = {
+      {{13, 0, 0}, {-5, -8}, {5, 8}},      // the right side lies beyond the wall
+      {{-15, 15, 0}, {-5, -8}, {5, 8}},    // a corner: two sides beyond, two halves inside
+      {{0, -12, 0}, {-5, -8}, {5, 8}},     // the bottom beyond
+      {{14, 14, 0}, {-40, -40}, {40, 40}}  // all of it beyond: the last resort
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "hero at " << c.hero.x << ", " << c.hero.y);
+    spawner.minSpawn->transform().SetLocalPosition(glm::vec3(c.min, 0));
+    spawner.maxSpawn->transform().SetLocalPosition(glm::vec3(c.max, 0));
+    arena.hero->transform().SetPosition(c.hero);
+    arena.Step();
+    glm::vec2 lo = glm::vec2(c.hero) + c.min, hi = glm::vec2(c.hero) + c.max;
+    bool borderInside = lo.x >= -15 || hi.x <= 15 || lo.y >= -15 || hi.y <= 15;
+    for (int i = 0; i < 300; ++i) {
+      glm::vec3 p = spawner.SelectSpawnPoint();
+      ASSERT_LE(std::abs(p.x), PlayerController::kArenaHalfSize) << p.x << ", " << p.y;
+      ASSERT_LE(std::abs(p.y), PlayerController::kArenaHalfSize) << p.x << ", " << p.y;
+      ASSERT_GT(glm::length(glm::vec2(p) - glm::vec2(c.hero)), 1.0f) << "never onto the hero";
+      if (borderInside) {
+        bool onSide =
+            (std::abs(p.x - lo.x) < 1e-4f || std::abs(p.x - hi.x) < 1e-4f) && p.y >= lo.y && p.y <= hi.y;
+        bool onTopOrBottom =
+            (std::abs(p.y - lo.y) < 1e-4f || std::abs(p.y - hi.y) < 1e-4f) && p.x >= lo.x && p.x <= hi.x;
+        ASSERT_TRUE(onSide || onTopOrBottom) << "on the border: " << p.x << ", " << p.y;
+      }
+    }
+  }
+}
+
 TEST_F(EnemySpawnerTest, NothingSpawnsAndTheWaveStandsStillWhileTheHeroIsDead) {
   UseFrameTime(0.1f);
   EnemySpawner& spawner = MakeSpawner({{5, 0.25f}, {5, 0.25f}});
@@ -166,6 +205,33 @@ TEST_F(EnemySpawnerTest, StressModeKeepsTheCountAliveWhateverTheWaves) {
   arena.StepSeconds(2);
   EXPECT_EQ(Alive(), spawner.stressCount);
   EXPECT_EQ(spawner.currentWave(), 0) << "no wave timing";
+}
+
+// Replacements come from one band all run long, so a benchmark's frames cost alike early and late.
+TEST_F(EnemySpawnerTest, StressReplacementsComeFromTheSameBandRoundAfterRound) {
+  EnemySpawner& spawner = MakeSpawner({{1, 1000}});
+  spawner.stressCount = Alive() + 60;
+  arena.Step();
+  SceneObject* root = PoolResourceManager::Instance().FindPool("Dummy")->rootObj.get();
+  std::vector<float> meanDistance;
+  for (int round = 0; round < 6; ++round) {
+    for (int i = 0; i < root->transform().childCount(); ++i)
+      if (auto* e = root->transform().GetChild(i).object().GetComponent<EnemyController>();
+          e->object().activeSelf())
+        e->TakeDamage(1000);
+    arena.Step();
+    float sum = 0;
+    int count = 0;
+    for (int i = 0; i < root->transform().childCount(); ++i)
+      if (SceneObject& e = root->transform().GetChild(i).object(); e.activeSelf()) {
+        sum += glm::length(glm::vec2(e.transform().position()));
+        ++count;
+      }
+    ASSERT_EQ(count, 60);
+    meanDistance.push_back(sum / static_cast<float>(count));
+  }
+  auto [low, high] = std::minmax_element(meanDistance.begin(), meanDistance.end());
+  EXPECT_LT(*high / *low, 1.05f) << "from " << meanDistance.front() << " to " << meanDistance.back();
 }
 
 TEST(EnemyWaveTableTest, TheArenaWavesRiseFromATrickleToASwarmInAboutTenMinutes) {
