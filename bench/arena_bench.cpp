@@ -1,5 +1,6 @@
 // Frame time of the headless arena in stress mode against a bare physics baseline of the same
-// number of bodies, measured side by side in one run; allocations per frame and memory.
+// number of bodies, both built in one process and timed in alternating blocks by this thread's
+// CPU time; allocations per frame and memory.
 //
 //   build/bench/arena_bench                      all sizes, then the summary table
 //   build/bench/arena_bench --benchmark_filter=2000
@@ -8,15 +9,20 @@
 #include <link.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <new>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "PhysicsBaseline.h"
 #include "app/Runtime.h"
@@ -127,116 +133,166 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 // Frames run before measuring: the arena fills up to N and the crowd settles.
 constexpr int kWarmupFrames = 600;
+// The game and the baseline are timed in alternating blocks of frames (game first in even
+// blocks, baseline first in odd ones), so that whatever else the machine does in those seconds
+// weighs on both alike. Each block is about a fifth of a second of the game's work.
+constexpr int kBlocks = 24;
+int FramesPerBlock(int n) {
+  return n <= 500 ? 200 : n <= 2000 ? 50 : 8;
+}
 
-/// The peak resident memory of the process from its construction on: free memory goes back to
-/// the system first and the kernel's high-water mark is reset, so that each run is measured
-/// apart from the runs before it.
-class PeakMemory {
+/// CPU seconds this thread has run: other processes and threads do not count.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double ResidentMB(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  std::size_t length = std::strlen(field);
+  while (std::getline(status, line))
+    if (line.compare(0, length, field) == 0) return std::stod(line.substr(length)) / 1024.0;
+  return 0.0;
+}
+
+/// The memory a world adds while it is built and warmed up: the process's peak resident size
+/// from the construction on (free memory goes back to the system and the kernel's high-water
+/// mark is reset first), less what was resident before.
+class MemoryAdded {
  public:
-  PeakMemory() {
+  MemoryAdded() {
     malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
+    before_ = ResidentMB("VmRSS:");
   }
-  double MB() const {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-      if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0.0;
-  }
+  double MB() const { return ResidentMB("VmHWM:") - before_; }
+
+ private:
+  double before_ = 0.0;
 };
 
 struct Row {
   double gameMs = 0, baselineMs = 0;
+  double ratioLow = 0, ratioMedian = 0, ratioHigh = 0;
   double gameAllocations = 0, gamePhysicsAllocations = 0, baselinePhysicsAllocations = 0;
   double gameMB = 0, baselineMB = 0;
 };
 std::map<int, Row> table;
 
-/// Heap allocations per iteration of a measured loop, the game's and Box2D's.
-class AllocationCounter {
+/// Heap allocations counted while a measured loop runs, the game's and Box2D's.
+struct AllocationCounter {
+  long long game = 0, physics = 0, frames = 0;
+
+  template <class F>
+  void Count(int frameCount, F&& run) {
+    long long g = gameAllocations.load(), p = physicsAllocations.load();
+    run();
+    game += gameAllocations.load() - g;
+    physics += physicsAllocations.load() - p;
+    frames += frameCount;
+  }
+  double GamePerFrame() const { return frames ? double(game) / double(frames) : 0.0; }
+  double PhysicsPerFrame() const { return frames ? double(physics) / double(frames) : 0.0; }
+};
+
+/// The arena in stress mode, headless, on a data directory of its own.
+class StressArena {
  public:
-  void Frame() { ++frames_; }
-  double GamePerFrame() const { return PerFrame(gameAllocations.load() - gameStart_); }
-  double PhysicsPerFrame() const { return PerFrame(physicsAllocations.load() - physicsStart_); }
+  explicit StressArena(int n) {
+    ember::Log::SetConsoleQuiet(true);
+    ember::SetDataDirectory(data_);
+    runtime_.emplace();
+    runtime_->StartScene("Main");
+    runtime_->engine().Tick();
+    ok_ = app::EnterStressMode(n);
+  }
+  ~StressArena() {
+    runtime_.reset();
+    ember::SetDataDirectory({});
+    std::filesystem::remove_all(data_);
+  }
+  bool ok() const { return ok_; }
+  void Frame() {
+    app::StressStep();
+    runtime_->engine().Tick();
+  }
+  std::size_t objects() { return runtime_->engine().objectCount(); }
 
  private:
-  double PerFrame(long long count) const { return frames_ ? double(count) / double(frames_) : 0.0; }
-  long long gameStart_ = gameAllocations.load();
-  long long physicsStart_ = physicsAllocations.load();
-  long long frames_ = 0;
+  std::filesystem::path data_ = std::filesystem::temp_directory_path() / "ember-arena-bench";
+  std::optional<app::Runtime> runtime_;
+  bool ok_ = false;
 };
 
-void BM_PhysicsBaseline(benchmark::State& state) {
+/// One size: the arena and the baseline built side by side, then timed in alternating blocks.
+void BM_ArenaAgainstBaseline(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
-  PeakMemory peak;
-  bench::PhysicsBaseline world(n);
-  for (int i = 0; i < kWarmupFrames; ++i) world.Step(kDt);
-  AllocationCounter counter;
-  for (auto _ : state) {
-    world.Step(kDt);
-    counter.Frame();
-  }
+  int frames = FramesPerBlock(n);
   Row& row = table[n];
-  row.baselinePhysicsAllocations = counter.PhysicsPerFrame();
-  row.baselineMB = peak.MB();
-  state.counters["box2d allocs/frame"] = row.baselinePhysicsAllocations;
+
+  std::optional<MemoryAdded> memory(std::in_place);
+  StressArena arena(n);
+  if (!arena.ok()) {
+    state.SkipWithError("the arena has no spawner");
+    return;
+  }
+  for (int i = 0; i < kWarmupFrames; ++i) arena.Frame();
+  row.gameMB = memory->MB();
+  memory.emplace();
+  bench::PhysicsBaseline baseline(n);
+  for (int i = 0; i < kWarmupFrames; ++i) baseline.Step(kDt);
+  row.baselineMB = memory->MB();
+
+  AllocationCounter gameCount, baselineCount;
+  auto time = [&](AllocationCounter& counter, auto&& frame) {
+    double start = ThreadSeconds();
+    counter.Count(frames, [&] {
+      for (int i = 0; i < frames; ++i) frame();
+    });
+    return ThreadSeconds() - start;
+  };
+  auto gameBlock = [&] { return time(gameCount, [&] { arena.Frame(); }); };
+  auto baselineBlock = [&] { return time(baselineCount, [&] { baseline.Step(kDt); }); };
+
+  std::vector<double> ratios;
+  double gameSeconds = 0, baselineSeconds = 0;
+  for (auto _ : state) {
+    bool gameFirst = ratios.size() % 2 == 0;
+    double g = gameFirst ? gameBlock() : 0.0;
+    double b = baselineBlock();
+    if (!gameFirst) g = gameBlock();
+    gameSeconds += g;
+    baselineSeconds += b;
+    ratios.push_back(b > 0 ? g / b : 0.0);
+    state.SetIterationTime(g / frames);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  double totalFrames = static_cast<double>(ratios.size()) * frames;
+  row.gameMs = gameSeconds / totalFrames * 1e3;
+  row.baselineMs = baselineSeconds / totalFrames * 1e3;
+  row.ratioLow = ratios.front();
+  row.ratioMedian = ratios[ratios.size() / 2];
+  row.ratioHigh = ratios.back();
+  row.gameAllocations = gameCount.GamePerFrame();
+  row.gamePhysicsAllocations = gameCount.PhysicsPerFrame();
+  row.baselinePhysicsAllocations = baselineCount.PhysicsPerFrame();
+  state.counters["baseline ms"] = row.baselineMs;
+  state.counters["ratio"] = row.ratioMedian;
+  state.counters["allocs/frame"] = row.gameAllocations;
+  state.counters["objects"] = static_cast<double>(arena.objects());
 }
 
-void BM_ArenaStress(benchmark::State& state) {
-  int n = static_cast<int>(state.range(0));
-  PeakMemory peak;
-  ember::Log::SetConsoleQuiet(true);
-  std::filesystem::path data = std::filesystem::temp_directory_path() / "ember-arena-bench";
-  ember::SetDataDirectory(data);
-  {
-    app::Runtime runtime;
-    runtime.StartScene("Main");
-    runtime.engine().Tick();
-    if (!app::EnterStressMode(n)) {
-      state.SkipWithError("the arena has no spawner");
-      return;
-    }
-    for (int i = 0; i < kWarmupFrames; ++i) {
-      app::StressStep();
-      runtime.engine().Tick();
-    }
-    AllocationCounter counter;
-    for (auto _ : state) {
-      app::StressStep();
-      runtime.engine().Tick();
-      counter.Frame();
-    }
-    Row& row = table[n];
-    row.gameAllocations = counter.GamePerFrame();
-    row.gamePhysicsAllocations = counter.PhysicsPerFrame();
-    row.gameMB = peak.MB();
-    state.counters["allocs/frame"] = row.gameAllocations;
-    state.counters["box2d allocs/frame"] = row.gamePhysicsAllocations;
-    state.counters["objects"] = static_cast<double>(runtime.engine().objectCount());
-  }
-  ember::SetDataDirectory({});
-  std::filesystem::remove_all(data);
-}
-
-BENCHMARK(BM_PhysicsBaseline)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ArenaStress)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-/// Keeps each run's time per iteration for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      std::string name = run.benchmark_name();
-      int n = std::stoi(name.substr(name.find('/') + 1));
-      double ms = run.GetAdjustedRealTime();  // in the benchmark's unit: ms
-      if (name.rfind("BM_ArenaStress", 0) == 0) table[n].gameMs = ms;
-      if (name.rfind("BM_PhysicsBaseline", 0) == 0) table[n].baselineMs = ms;
-    }
-  }
-};
+// The time column is the game's CPU milliseconds per frame (manual time); the counters carry the
+// baseline's and the median ratio of the blocks.
+BENCHMARK(BM_ArenaAgainstBaseline)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Iterations(kBlocks)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }
 
@@ -244,20 +300,19 @@ int main(int argc, char** argv) {
   FindPhysicsCode();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  SummaryReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::RunSpecifiedBenchmarks();
 
-  // Memory: the process's peak resident size during each run (the program itself included).
-  // Allocations per frame: "game allocs" are every heap allocation but Box2D's own; "box2d" are
-  // those its step makes, in the game's world and in the baseline's.
-  std::printf("\n%8s %10s %12s %7s %12s %12s %16s %13s %17s\n", "N", "game ms", "baseline ms", "ratio",
-              "game allocs", "box2d allocs", "baseline box2d", "game peak MB", "baseline peak MB");
-  for (const auto& [n, row] : table) {
-    double ratio = row.baselineMs > 0 ? row.gameMs / row.baselineMs : 0;
-    std::printf("%8d %10.3f %12.3f %7.2f %12.2f %12.2f %16.2f %13.1f %17.1f\n", n, row.gameMs, row.baselineMs,
-                ratio, row.gameAllocations, row.gamePhysicsAllocations, row.baselinePhysicsAllocations,
-                row.gameMB, row.baselineMB);
-  }
+  // Times: CPU milliseconds per frame of this thread, over all blocks. Ratio: the median of the
+  // blocks' game / baseline ratios, with the lowest and the highest. Allocations per frame:
+  // "game allocs" are every heap allocation but Box2D's own; "box2d" are those its step makes,
+  // in the game's world and in the baseline's. Memory: what each world adds to the process's
+  // peak resident size while it is built and warmed up.
+  std::printf("\n%8s %10s %12s %7s %15s %12s %12s %16s %13s %17s\n", "N", "game ms", "baseline ms", "ratio",
+              "ratio spread", "game allocs", "box2d allocs", "baseline box2d", "game MB", "baseline MB");
+  for (const auto& [n, row] : table)
+    std::printf("%8d %10.3f %12.3f %7.2f %7.2f - %5.2f %12.2f %12.2f %16.2f %13.1f %17.1f\n", n, row.gameMs,
+                row.baselineMs, row.ratioMedian, row.ratioLow, row.ratioHigh, row.gameAllocations,
+                row.gamePhysicsAllocations, row.baselinePhysicsAllocations, row.gameMB, row.baselineMB);
   auto growth = [&](int a, int b, bool game) {
     const Row &ra = table[a], &rb = table[b];
     double x = game ? ra.gameMs : ra.baselineMs, y = game ? rb.gameMs : rb.baselineMs;
