@@ -70,6 +70,12 @@ void Transform::SetPosition(glm::vec3 world) {
   localPosition_ = parent() ? parent()->InverseTransformPoint(world) : world;
 }
 
+void Transform::RotateAround(glm::vec3 point, glm::vec3 axis, float degrees) {
+  glm::quat turn = AngleAxis(degrees, axis);
+  SetPosition(point + turn * (position() - point));
+  SetRotation(glm::normalize(turn * rotation()));
+}
+
 void Transform::SetRotation(glm::quat world) {
   localRotation_ = parent() ? glm::inverse(parent()->rotation()) * world : world;
 }

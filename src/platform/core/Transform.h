@@ -35,6 +35,9 @@ class Transform {
   glm::vec3 eulerAngles() const;
   void SetEulerAngles(glm::vec3 degrees);
   void SetLocalEulerAngles(glm::vec3 degrees);
+  /// Turns the object by `degrees` about the line through `point` (world) along `axis`: its
+  /// position moves around the line and its rotation turns with it.
+  void RotateAround(glm::vec3 point, glm::vec3 axis, float degrees);
   /// Unit axes of the world rotation.
   glm::vec3 up() const;
   glm::vec3 right() const;
