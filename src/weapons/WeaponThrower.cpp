@@ -1,0 +1,42 @@
+#include "weapons/WeaponThrower.h"
+
+#include "platform/content/Reflect.h"
+#include "platform/core/Time.h"
+#include "pool/PoolResourceManager.h"
+#include "progression/SFXManager.h"
+#include "weapons/EnemyDamager.h"
+
+using namespace ember;
+
+EMBER_COMPONENT(WeaponThrower);
+
+void WeaponThrower::Start() {
+  SetStats();
+}
+
+void WeaponThrower::SetStats() {
+  const WeaponStats& s = currentStats();
+  if (damager) damager->Configure(s.damage + HeroAttack(), s.duration, s.range);
+  throwCounter_ = 0.0f;
+}
+
+void WeaponThrower::Update() {
+  if (statsUpdated) {
+    statsUpdated = false;
+    SetStats();
+  }
+  const WeaponStats& s = currentStats();
+  if (!TickCounter(throwCounter_, s.timeBetweenAttacks, Time::deltaTime) || !damager) return;
+
+  glm::vec3 from = transform().position();
+  PoolResourceManager& pools = PoolResourceManager::Instance();
+  for (int i = 0; s.amount > static_cast<float>(i); ++i) {
+    // The take activates the object, and its activation launches it.
+    SceneObject* thrown = pools.GetObjectFromPool(damager->object(), true, 1, true);
+    if (!thrown) break;
+    thrown->transform().SetPosition(from);
+    if (auto* area = thrown->GetComponentInChildren<EnemyDamager>(true))
+      area->Configure(s.damage + HeroAttack(), s.duration, s.range);
+  }
+  if (SFXManager* sfx = SFXManager::instance.get()) sfx->PlaySFXPitched(4);
+}
