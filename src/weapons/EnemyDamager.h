@@ -40,6 +40,9 @@ class EnemyDamager : public ember::Component {
   /// Gives the area a weapon level's damage, life and size. Pooled copies are made from one
   /// another, so a weapon sets each copy it takes as well as its template.
   void Configure(float damage, float life, float size);
+  /// The life a reset gives the area (at the end of this life), leaving the life it has left and
+  /// its scale as they are: for areas recalled and placed again mid-life.
+  void SetFullLife(float life) { 保存时间 = life; }
 
   const std::vector<ember::Ref<EnemyController>>& enemiesInRange() const { return enemiesInRange_; }
   glm::vec3 initialSize() const { return 初始大小; }

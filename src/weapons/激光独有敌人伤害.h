@@ -1,0 +1,18 @@
+#pragma once
+// The damaging part of a full-screen beam: every enemy whose contact with it begins takes
+// `damageAmount`, without knock-back. An enemy standing inside is not hurt again until it
+// leaves and comes back.
+
+#include "platform/core/SceneObject.h"
+
+class 激光独有敌人伤害 : public ember::Component {
+ public:
+  float damageAmount = 0.0f;
+
+  void OnTriggerEnter2D(ember::Collider2D& other) override;
+
+  template <class V>
+  void Reflect(V& v) {
+    v("damageAmount", damageAmount);
+  }
+};
