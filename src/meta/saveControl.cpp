@@ -23,7 +23,8 @@ myPlayerModel saveControl::DefaultProfile() {
 bool saveControl::LoadEasy() {
   storeUnavailable_ = false;
   SaveFile& file = SaveFile::Named();
-  if (!file.HasKey(kKey)) return false;
+  // One read answers both "is there a profile?" and "what is it?": a file that is busy or
+  // cannot be read must not pass for one without a profile.
   LoadResult loaded = file.Load(kKey, kRecordType);
   switch (loaded.status) {
     case LoadStatus::Ok:
@@ -36,7 +37,10 @@ bool saveControl::LoadEasy() {
       Log::Error("the profile could not be loaded: " + loaded.error);
       return false;
     case LoadStatus::Unavailable:
-      Log::Error("the save file cannot be used now: " + loaded.error);
+      Log::Error(
+          "the save file could not be read now; the run starts with the default profile and "
+          "nothing will be saved over the stored one: " +
+          loaded.error);
       storeUnavailable_ = true;
       return false;
   }
