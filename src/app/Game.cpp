@@ -38,9 +38,17 @@ std::string ChooseScene(const Options& options, Runtime& runtime) {
   return runtime.content().Exists("Title") ? "Title" : "Main";
 }
 
+bool HasScenes(const std::filesystem::path& root) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(root / "scenes", ec))
+    if (entry.path().extension() == ".json") return true;
+  return false;
+}
+
 }
 
 int RunGame(const Options& options) {
+  if (options.verbose) ember::Log::SetLevel(ember::LogLevel::Debug);
   if (!options.dataDir.empty()) ember::SetDataDirectory(options.dataDir);
 
   RuntimeOptions runtimeOptions;
@@ -54,8 +62,13 @@ int RunGame(const Options& options) {
     if (!options.settingsFile.empty()) runtime.content().MergeSettings(options.settingsFile);
     std::string scene = ChooseScene(options, runtime);
     if (!runtime.content().Exists(scene)) {
-      std::cerr << "ember-arena: no scene named \"" << scene << "\" in " << runtime.content().root().string()
-                << "\n";
+      // A folder without scenes is missing its content; a scene the user named is a bad option.
+      if (options.scene.empty() || !HasScenes(runtime.content().root()))
+        throw ember::ContentError(
+            runtime.content().root().string(), "",
+            "no scene \"" + scene + "\" (scenes/" + scene + ".json): not a complete content folder");
+      std::cerr << "ember-arena: --scene: no scene named \"" << scene << "\" in "
+                << runtime.content().root().string() << "\n";
       return 2;
     }
     // A window unless headless; headless runs draw offscreen only when a screenshot is asked for.
@@ -133,7 +146,6 @@ int RunGame(const Options& options) {
     }
     return status;
   } catch (const ember::ContentError& e) {
-    ember::Log::Error(std::string("content error: ") + e.what());
     std::cerr << "ember-arena: content error: " << e.what() << "\n";
     return 3;
   }

@@ -58,7 +58,7 @@ bool saveControl::LoadEasy() {
 void saveControl::InitializeData() {
   if (LoadEasy()) return;
   pm = DefaultProfile();
-  Log::Info(ToJson(pm));
+  Log::Debug(ToJson(pm));
   if (storeUnavailable_) {
     Log::Warning("playing with the default profile in memory; the save file is left as it is");
     return;
