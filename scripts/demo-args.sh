@@ -26,3 +26,15 @@ demo_args() {
   done
   DEMO_ARGS+=("$@")
 }
+
+# demo_value OPTION prints the value that DEMO_ARGS gives OPTION (its last one), or nothing.
+demo_value() {
+  local value="" i
+  for ((i = 0; i < ${#DEMO_ARGS[@]}; ++i)); do
+    case "${DEMO_ARGS[i]}" in
+      "$1") value="${DEMO_ARGS[i + 1]:-}" ;;
+      "$1"=*) value="${DEMO_ARGS[i]#*=}" ;;
+    esac
+  done
+  printf '%s' "$value"
+}

@@ -41,5 +41,15 @@ for entry in "${cases[@]}"; do
     fi
   fi
 done
+# demo_value reads back what the command line gives an option (./play names what it wrote).
+demo_args --seconds=0.5 --report -
+for pair in "--seconds|0.5" "--report|-" "--screenshot|build/demo/arena.png" "--frames|"; do
+  got="$(demo_value "${pair%%|*}")"
+  if [ "$got" != "${pair#*|}" ]; then
+    echo "FAIL: demo_value ${pair%%|*} gives '$got', expected '${pair#*|}'"
+    failures=$((failures + 1))
+  fi
+done
+
 [ "$failures" -eq 0 ] && echo "all demo command lines pass"
 exit "$failures"
