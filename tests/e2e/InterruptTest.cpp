@@ -44,11 +44,11 @@ TEST(InterruptTest, ASignalEndsTheRunWithItsReportAndAClosedSave) {
     ASSERT_EQ(posix_spawn(&pid, EMBER_BINARY, &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
 
-    // The profile is stored before the first frame; give the run a few frames after it.
+    // The profile is stored before the scene loads; the frames start soon after it.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!fs::exists(data / "SaveFile.db") && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     kill(pid, c.signal);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
