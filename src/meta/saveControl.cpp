@@ -37,10 +37,7 @@ bool saveControl::LoadEasy() {
       Log::Error("the profile could not be loaded: " + loaded.error);
       return false;
     case LoadStatus::Unavailable:
-      Log::Error(
-          "the save file could not be read now; the run starts with the default profile and "
-          "nothing will be saved over the stored one: " +
-          loaded.error);
+      Log::Error("the save file could not be read now: " + loaded.error);
       storeUnavailable_ = true;
       return false;
   }
