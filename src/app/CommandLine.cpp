@@ -48,6 +48,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_option("--content", out.contentDir, "Content folder")->check(CLI::ExistingDirectory);
   auto* joystickOpt = cli.add_option("--joystick", joystick, "Hold the joystick at X,Y (each -1 ... 1)");
   cli.add_flag("--autoplay", out.autoplay, "A bot plays the run");
+  cli.add_flag("--verbose", out.verbose, "Also log debug lines (the profile, the hero's set-up)");
   auto* stressOpt =
       cli.add_option("--stress", stress, "Keep N enemies alive (benchmarks)")->check(CLI::PositiveNumber);
   cli.add_option("--screenshot", out.screenshot, "Render the last frame to this PNG file");

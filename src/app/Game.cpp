@@ -1,7 +1,9 @@
 #include "app/Game.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -38,11 +40,56 @@ std::string ChooseScene(const Options& options, Runtime& runtime) {
   return runtime.content().Exists("Title") ? "Title" : "Main";
 }
 
+bool HasScenes(const std::filesystem::path& root) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(root / "scenes", ec))
+    if (entry.path().extension() == ".json") return true;
+  return false;
+}
+
+// Ctrl-C and SIGTERM end the run at the next frame, so that the report and the save file are
+// finished as after a normal end. The handler only records the signal; it is reset on its first
+// call, so a second Ctrl-C ends a program that hangs while winding down.
+std::atomic<int> interruptSignal{0};
+
+extern "C" void RecordInterrupt(int signal) {
+  interruptSignal.store(signal);
+}
+
+void CatchInterrupts() {
+  interruptSignal.store(0);
+  struct sigaction action {};
+  action.sa_handler = RecordInterrupt;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+void RestoreInterrupts() {
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+}
+
+int Play(const Options& options);
+
 }
 
 int RunGame(const Options& options) {
+  if (options.verbose) ember::Log::SetLevel(ember::LogLevel::Debug);
   if (!options.dataDir.empty()) ember::SetDataDirectory(options.dataDir);
+  CatchInterrupts();
+  int status = Play(options);
+  // Storage files are closed before the program ends, whichever way the run ended.
+  ember::SaveFile::CloseAll();
+  ember::Prefs::Close();
+  RestoreInterrupts();
+  return status;
+}
 
+namespace {
+
+int Play(const Options& options) {
   RuntimeOptions runtimeOptions;
   if (!options.contentDir.empty()) runtimeOptions.content = options.contentDir;
   runtimeOptions.fixedDeltaTime =
@@ -54,8 +101,13 @@ int RunGame(const Options& options) {
     if (!options.settingsFile.empty()) runtime.content().MergeSettings(options.settingsFile);
     std::string scene = ChooseScene(options, runtime);
     if (!runtime.content().Exists(scene)) {
-      std::cerr << "ember-arena: no scene named \"" << scene << "\" in " << runtime.content().root().string()
-                << "\n";
+      // A folder without scenes is missing its content; a scene the user named is a bad option.
+      if (options.scene.empty() || !HasScenes(runtime.content().root()))
+        throw ember::ContentError(
+            runtime.content().root().string(), "",
+            "no scene \"" + scene + "\" (scenes/" + scene + ".json): not a complete content folder");
+      std::cerr << "ember-arena: --scene: no scene named \"" << scene << "\" in "
+                << runtime.content().root().string() << "\n";
       return 2;
     }
     // A window unless headless; headless runs draw offscreen only when a screenshot is asked for.
@@ -86,7 +138,7 @@ int RunGame(const Options& options) {
     long long frames = 0;
     int peakEnemies = 0;
     auto done = [&] {
-      if (ember::Application::quitRequested()) return true;
+      if (ember::Application::quitRequested() || interruptSignal.load() != 0) return true;
       if (options.frames) return frames >= *options.frames;
       // Compare in frames where the frame time is fixed, so float sums do not cost a frame.
       if (options.seconds && runtimeOptions.fixedDeltaTime > 0)
@@ -106,7 +158,11 @@ int RunGame(const Options& options) {
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
-    int status = 0;
+    const int caught = interruptSignal.load();
+    int status = caught != 0 ? 128 + caught : 0;
+    if (caught != 0)
+      std::cerr << "ember-arena: interrupted by " << (caught == SIGINT ? "SIGINT" : "SIGTERM") << " after "
+                << frames << " frames\n";
     if (!options.screenshot.empty() && !sdl.Screenshot(options.screenshot)) {
       std::cerr << "ember-arena: cannot write the screenshot " << options.screenshot << ": " << sdl.error()
                 << "\n";
@@ -133,10 +189,11 @@ int RunGame(const Options& options) {
     }
     return status;
   } catch (const ember::ContentError& e) {
-    ember::Log::Error(std::string("content error: ") + e.what());
     std::cerr << "ember-arena: content error: " << e.what() << "\n";
     return 3;
   }
+}
+
 }
 
 }

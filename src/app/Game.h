@@ -5,7 +5,8 @@
 
 namespace app {
 
-/// Runs the game as `options` ask; returns the exit status (0 done, 3 content errors).
+/// Runs the game as `options` ask; returns the exit status (0 done, 1 an output could not be
+/// written, 2 a bad option value, 3 content errors, 130 / 143 ended by SIGINT / SIGTERM).
 int RunGame(const Options& options);
 
 }

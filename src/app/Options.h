@@ -19,6 +19,7 @@ struct Options {
   std::string contentDir;
   std::optional<glm::vec2> joystick;
   bool autoplay = false;
+  bool verbose = false;  // show debug lines in the console log
   std::optional<int> stress;
   std::string screenshot;
   std::string report;  // "-" for standard output

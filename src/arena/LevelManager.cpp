@@ -24,7 +24,7 @@ void LevelManager::Start() {
 void LevelManager::Update() {
   if (!gameActive_) return;
   timer_ += Time::deltaTime;
-  UIController::instance->UpdateTimer(timer_);
+  UIController::instance->UpdateTimer(static_cast<float>(timer_));
 }
 
 void LevelManager::EndLevel() {
@@ -46,6 +46,6 @@ std::string LevelManager::EndTimeText(float t) {
 Routine LevelManager::EndLevelCo() {
   co_await WaitForSeconds{waitToShowEndScreen};
   UIController& ui = *UIController::instance;
-  ui.endTimeText->SetText(EndTimeText(timer_));
+  ui.endTimeText->SetText(EndTimeText(static_cast<float>(timer_)));
   ui.levelEndScreen->SetActive(true);
 }

@@ -19,8 +19,9 @@ class LevelManager : public ember::Component {
   void EndLevel();
   void 復活();
 
-  /// Survival time of the run in run time (seconds).
-  float timer() const { return timer_; }
+  /// Survival time of the run in run time (seconds). Summed in double precision: a float sum
+  /// of 1/60 s frames gains about two seconds in half an hour.
+  double timer() const { return timer_; }
   bool gameActive() const { return gameActive_; }
 
   /// "m 分 ss 秒" for the end screen.
@@ -34,5 +35,5 @@ class LevelManager : public ember::Component {
  private:
   ember::Routine EndLevelCo();
   bool gameActive_ = false;
-  float timer_ = 0.0f;
+  double timer_ = 0.0;
 };

@@ -37,7 +37,7 @@ void PlayerController::Awake() {
 void PlayerController::Start() {
   const myPlayerModel& profile = saveControl::instance().pm;
   选中的是第几个 = profile.当前选中;
-  Log::Info("选中的是第几个" + std::to_string(选中的是第几个));
+  Log::Debug("选中的是第几个" + std::to_string(选中的是第几个));
 
   if (SceneObject* character = Entry(sp, 选中的是第几个, "hero character")) character->SetActive(true);
 
@@ -45,7 +45,7 @@ void PlayerController::Start() {
 
   PlayerStatController& stats = *PlayerStatController::instance;
   moveSpeed = stats.moveSpeed[0].value + RoundHalfEven(static_cast<float>(profile.移动速度) * 10.0f) / 100.0f;
-  Log::Info("moveSpeed " + std::to_string(moveSpeed));
+  Log::Debug("moveSpeed " + std::to_string(moveSpeed));
   pickupRange = stats.pickupRange[0].value;
   maxWeapons = static_cast<int>(RoundHalfEven(stats.maxWeapons[0].value));
 

@@ -23,7 +23,8 @@ myPlayerModel saveControl::DefaultProfile() {
 bool saveControl::LoadEasy() {
   storeUnavailable_ = false;
   SaveFile& file = SaveFile::Named();
-  if (!file.HasKey(kKey)) return false;
+  // One read answers both "is there a profile?" and "what is it?": a file that is busy or
+  // cannot be read must not pass for one without a profile.
   LoadResult loaded = file.Load(kKey, kRecordType);
   switch (loaded.status) {
     case LoadStatus::Ok:
@@ -36,7 +37,7 @@ bool saveControl::LoadEasy() {
       Log::Error("the profile could not be loaded: " + loaded.error);
       return false;
     case LoadStatus::Unavailable:
-      Log::Error("the save file cannot be used now: " + loaded.error);
+      Log::Error("the save file could not be read now: " + loaded.error);
       storeUnavailable_ = true;
       return false;
   }
@@ -54,7 +55,7 @@ bool saveControl::LoadEasy() {
 void saveControl::InitializeData() {
   if (LoadEasy()) return;
   pm = DefaultProfile();
-  Log::Info(ToJson(pm));
+  Log::Debug(ToJson(pm));
   if (storeUnavailable_) {
     Log::Warning("playing with the default profile in memory; the save file is left as it is");
     return;

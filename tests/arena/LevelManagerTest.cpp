@@ -50,7 +50,7 @@ TEST_F(RunFlowTest, ClockCountsOnlyRunningTime) {
   PressEscape();
   EXPECT_TRUE(ui.pauseScreen->activeSelf());
   EXPECT_EQ(Time::timeScale, 0.0f);
-  float paused = level.timer();
+  double paused = level.timer();
   arena.Step(120);
   EXPECT_EQ(level.timer(), paused) << "paused time is not counted";
   PressEscape();
@@ -61,6 +61,15 @@ TEST_F(RunFlowTest, ClockCountsOnlyRunningTime) {
   Time::timeScale = 0;
   arena.Step(60);
   EXPECT_EQ(level.timer(), paused) << "choosing an upgrade is not counted";
+}
+
+TEST_F(RunFlowTest, HalfAnHourOfFramesReadsHalfAnHour) {
+  // 108 000 frames of 1/60 s: a single-precision sum drifts by about two seconds.
+  const double start = level.timer();
+  Time::deltaTime = 1.0f / 60.0f;
+  for (int frame = 0; frame < 108000; ++frame) level.Update();
+  EXPECT_NEAR(level.timer() - start, 1800.0, 1e-3);
+  EXPECT_EQ(ui.timeText->text, "时间: 30:00");
 }
 
 TEST_F(RunFlowTest, UnpausingDuringALevelUpStaysFrozen) {
@@ -102,7 +111,7 @@ TEST_F(RunFlowTest, EndScreenFollowsDeathAfterTheDelay) {
   arena.Step(59 * 60 + 53);  // 59.9 s
   PlayerHealthController::instance->TakeDamage(1000);
   EXPECT_FALSE(PlayerHealthController::instance->object().activeSelf());
-  float atDeath = level.timer();
+  double atDeath = level.timer();
   arena.Step(59);
   EXPECT_FALSE(ui.levelEndScreen->activeSelf()) << "not before waitToShowEndScreen";
   arena.Step(1);

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
+#include "arena/PlayerController.h"
 #include "meta/saveControl.h"
 #include "platform/content/Serialize.h"
 #include "platform/storage/Storage.h"
@@ -98,6 +101,40 @@ TEST_F(SaveControlTest, UnreadableProfilesAreMovedAsideAndReplacedByTheDefault) 
     EXPECT_TRUE(SaveFile::Named().Load("player", "myPlayerModel").ok()) << "a fresh profile is stored";
   }
   EXPECT_TRUE(world.log().Contains("profile could not be", LogLevel::Error));
+}
+
+TEST_F(SaveControlTest, AFileLockedAtStartIsNeitherReplacedNorWrittenLater) {
+  save.InitializeData();
+  save.pm.金币 = 777;
+  save.pm.playerInfos[3].是否锁定 = false;
+  save.save();
+  SaveFile::CloseAll();
+  const std::string stored = SaveFile::Named().Load("player", "myPlayerModel").json;
+  SaveFile::CloseAll();
+
+  // Another program keeps the file to itself for longer than the busy timeout (2 s) while the
+  // arena starts; closing its connection is what lets go of an exclusive-mode lock.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((world.dataDir().path() / "SaveFile.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT 1 FROM records;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+  });
+  world.runtime().StartScene("Main");
+  release.join();
+  world.Step();
+
+  EXPECT_TRUE(PlayerController::instance) << "the run starts";
+  EXPECT_EQ(save.pm.金币, 0) << "with the default profile in memory";
+  EXPECT_TRUE(world.log().Contains("save file could not be read", LogLevel::Error));
+  save.save();  // the lock is gone now, but a default profile must not replace the player's
+  SaveFile::CloseAll();
+  EXPECT_EQ(SaveFile::Named().Load("player", "myPlayerModel").json, stored);
+  EXPECT_TRUE(MovedAside(world.dataDir().path()).empty());
 }
 
 }

@@ -1,5 +1,6 @@
 #include "platform/content/Content.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -50,6 +51,16 @@ std::pair<std::string, std::string> SplitType(std::string_view body) {
   std::size_t colon = body.find(':');
   if (colon == std::string_view::npos) return {std::string(body), ""};
   return {std::string(body.substr(0, colon)), std::string(body.substr(colon + 1))};
+}
+
+// The settings the game reads; any other key in a settings file is most likely a typo.
+constexpr std::string_view kKnownSettings[] = {"layers", "layersThatDoNotCollide"};
+
+void WarnUnknownSettings(const Json& settings, const std::string& file) {
+  if (!settings.is_object()) return;
+  for (const auto& [key, value] : settings.items())
+    if (std::find(std::begin(kKnownSettings), std::end(kKnownSettings), key) == std::end(kKnownSettings))
+      Log::Warning(file + ": unknown setting \"" + key + "\" (ignored)");
 }
 
 void ApplySettings(const Json& settings, const std::string& file) {
@@ -362,6 +373,7 @@ Content::Content(fs::path root) : root_(std::move(root)), settings_(std::make_un
   fs::path settingsFile = root_ / "settings.json";
   if (fs::exists(settingsFile)) {
     *settings_ = ReadJsonFile(settingsFile, "settings.json");
+    WarnUnknownSettings(*settings_, "settings.json");
     ApplySettings(*settings_, "settings.json");
   }
   current = this;
@@ -388,6 +400,7 @@ const Json& Content::settings() const {
 void Content::MergeSettings(const fs::path& userSettings) {
   Json user = ReadJsonFile(userSettings);
   if (!user.is_object()) throw ContentError(userSettings.string(), "", "a settings file is a JSON object");
+  WarnUnknownSettings(user, userSettings.string());
   for (auto& [key, value] : user.items()) (*settings_)[key] = value;
   ApplySettings(*settings_, userSettings.string());
 }

@@ -129,7 +129,7 @@ bool SdlAudio::Open(const Options& options) {
   Device() = std::make_unique<MixerDevice>(channels);
   AudioOutput::Current().SetDevice(Device().get());
   const char* driver = SDL_GetCurrentAudioDriver();
-  Log::Info(std::string("audio: mixer open on the ") + (driver ? driver : "?") + " driver, " +
+  Log::Debug(std::string("audio: mixer open on the ") + (driver ? driver : "?") + " driver, " +
             std::to_string(channels) + " channels");
   return true;
 }

@@ -30,6 +30,7 @@ PrefsState& State() {
 }
 
 struct Stored {
+  bool usable = false;  // the file could be read
   bool found = false;
   bool isInteger = false;
   sqlite3_int64 value = 0;
@@ -66,7 +67,7 @@ bool Run(std::string_view what, std::string_view sql, const std::function<void(s
 
 Stored Read(std::string_view key) {
   Stored stored;
-  Run(
+  stored.usable = Run(
       fmt::format("reading preference '{}'", key), "SELECT value FROM prefs WHERE key = ?1",
       [&](storage::Statement& s) { s.Bind(1, key); },
       [&](const storage::Statement& s) {
@@ -103,9 +104,11 @@ void Prefs::SetInt(std::string_view key, int value) {
       });
 }
 
-bool Prefs::HasKey(std::string_view key) {
+LoadStatus Prefs::HasKey(std::string_view key) {
   std::lock_guard lock(State().mutex);
-  return Read(key).found;
+  Stored stored = Read(key);
+  if (!stored.usable) return LoadStatus::Unavailable;
+  return stored.found ? LoadStatus::Ok : LoadStatus::Missing;
 }
 
 void Prefs::DeleteKey(std::string_view key) {

@@ -125,16 +125,15 @@ std::vector<std::string> SaveFile::TakePlayerNotices() {
   return storage::TakeQueuedNotices();
 }
 
-bool SaveFile::HasKey(std::string_view key) {
+LoadStatus SaveFile::HasKey(std::string_view key) {
   std::lock_guard lock(impl_->mutex);
-  return impl_->Fetch(name_, key).status == LoadStatus::Ok;
+  return impl_->Fetch(name_, key).status;
 }
 
-std::optional<std::string> SaveFile::TypeOf(std::string_view key) {
+LoadResult SaveFile::TypeOf(std::string_view key) {
   std::lock_guard lock(impl_->mutex);
   Fetched fetched = impl_->Fetch(name_, key);
-  if (fetched.status != LoadStatus::Ok) return std::nullopt;
-  return fetched.type;
+  return {fetched.status, {}, std::move(fetched.type), std::move(fetched.error)};
 }
 
 std::string SaveFile::MoveAside(std::string_view reason) {
@@ -145,7 +144,7 @@ std::string SaveFile::MoveAside(std::string_view reason) {
 LoadResult SaveFile::Load(std::string_view key, std::string_view expectedType) {
   std::lock_guard lock(impl_->mutex);
   Fetched fetched = impl_->Fetch(name_, key);
-  if (fetched.status != LoadStatus::Ok) return {fetched.status, {}, std::move(fetched.error)};
+  if (fetched.status != LoadStatus::Ok) return {fetched.status, {}, {}, std::move(fetched.error)};
 
   const std::string file = impl_->database.FileName();
   if (fetched.type != expectedType) {
@@ -153,7 +152,7 @@ LoadResult SaveFile::Load(std::string_view key, std::string_view expectedType) {
         fmt::format("record '{}' in {} has type '{}', expected '{}'", key, file, fetched.type, expectedType);
     std::string movedAside = impl_->database.Recover(error, kTypeMismatchNotice);
     if (!movedAside.empty()) error += fmt::format("; moved aside as {}", movedAside);
-    return {LoadStatus::TypeMismatch, {}, std::move(error)};
+    return {LoadStatus::TypeMismatch, {}, {}, std::move(error)};
   }
   // SQLite cannot see damage inside a record's text; the reader would fail on it later.
   if (!IsJson(fetched.json)) {
@@ -161,9 +160,9 @@ LoadResult SaveFile::Load(std::string_view key, std::string_view expectedType) {
                                     storage::Excerpt(fetched.json));
     std::string movedAside = impl_->database.Recover(error);
     if (!movedAside.empty()) error += fmt::format("; moved aside as {}", movedAside);
-    return {LoadStatus::Damaged, {}, std::move(error)};
+    return {LoadStatus::Damaged, {}, {}, std::move(error)};
   }
-  return {LoadStatus::Ok, std::move(fetched.json), {}};
+  return {LoadStatus::Ok, std::move(fetched.json), std::move(fetched.type), {}};
 }
 
 bool SaveFile::Save(std::string_view key, std::string_view type, std::string_view jsonText) {

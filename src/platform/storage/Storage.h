@@ -12,7 +12,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +39,7 @@ enum class LoadStatus {
 struct LoadResult {
   LoadStatus status = LoadStatus::Missing;
   std::string json;   ///< The record's JSON text when `status` is Ok, else empty.
+  std::string type;   ///< The stored type name when `status` is Ok (`Load` and `TypeOf`).
   std::string error;  ///< For the log or a test: what went wrong, naming file, key and types.
 
   bool ok() const { return status == LoadStatus::Ok; }
@@ -69,13 +69,15 @@ class SaveFile {
 
   const std::string& Name() const { return name_; }
 
-  /// True when a record is stored under `key`. False when the file is damaged (it is then
-  /// moved aside as described above) or cannot be used now.
-  bool HasKey(std::string_view key);
+  /// Ok when a record is stored under `key`, Missing when there is none. A damaged file
+  /// (moved aside as described above) or one that cannot be used now is neither: the answer is
+  /// Damaged or Unavailable, so that "busy" never reads as "no record yet".
+  LoadStatus HasKey(std::string_view key);
 
-  /// The type stored under `key`, or nothing when there is no record. Lets a caller that
-  /// accepts several types pick one before `Load`, which treats a mismatch as damage.
-  std::optional<std::string> TypeOf(std::string_view key);
+  /// The type stored under `key` (in `type`, with status Ok); the status as for `HasKey`.
+  /// Lets a caller that accepts several types pick one before `Load`, which treats a mismatch
+  /// as damage.
+  LoadResult TypeOf(std::string_view key);
 
   /// The record under `key` when its stored type is `expectedType`. See `LoadStatus`.
   LoadResult Load(std::string_view key, std::string_view expectedType);
@@ -105,7 +107,9 @@ class Prefs {
   /// The value under `key`, or `defaultValue` when there is none (or it cannot be read).
   static int GetInt(std::string_view key, int defaultValue = 0);
   static void SetInt(std::string_view key, int value);
-  static bool HasKey(std::string_view key);
+  /// Ok or Missing; Unavailable when the file cannot be used now (a damaged file is moved
+  /// aside and reads as a fresh one: Missing).
+  static LoadStatus HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
 

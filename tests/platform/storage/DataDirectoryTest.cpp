@@ -61,8 +61,8 @@ TEST_F(DataDirectoryTest, ChangingItReopensFilesInTheNewPlace) {
   Prefs::SetInt("flag", 1);
 
   SetDataDirectory(dir_ / "second");
-  EXPECT_FALSE(file.HasKey("player"));
-  EXPECT_FALSE(Prefs::HasKey("flag"));
+  EXPECT_EQ(file.HasKey("player"), LoadStatus::Missing);
+  EXPECT_EQ(Prefs::HasKey("flag"), LoadStatus::Missing);
   ASSERT_TRUE(file.Save("player", "Profile", "2"));
   EXPECT_TRUE(fs::exists(dir_ / "second" / "SaveFile.db"));
 

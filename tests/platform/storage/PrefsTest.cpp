@@ -15,7 +15,7 @@ using ::testing::SizeIs;
 using PrefsTest = StorageTest;
 
 TEST_F(PrefsTest, KeepsValuesAcrossReopen) {
-  EXPECT_FALSE(Prefs::HasKey("成年人"));
+  EXPECT_EQ(Prefs::HasKey("成年人"), LoadStatus::Missing);
   EXPECT_EQ(Prefs::GetInt("成年人"), 0);
   EXPECT_EQ(Prefs::GetInt("成年人", 7), 7);
 
@@ -33,18 +33,28 @@ TEST_F(PrefsTest, KeepsValuesAcrossReopen) {
   Prefs::Close();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    EXPECT_TRUE(Prefs::HasKey(c.key));
+    EXPECT_EQ(Prefs::HasKey(c.key), LoadStatus::Ok);
     EXPECT_EQ(Prefs::GetInt(c.key, 99), c.key == std::string("minus") ? -2 : c.value);
   }
 
   Prefs::DeleteKey("anhao1");
-  EXPECT_FALSE(Prefs::HasKey("anhao1"));
+  EXPECT_EQ(Prefs::HasKey("anhao1"), LoadStatus::Missing);
   EXPECT_EQ(Prefs::GetInt("anhao1", 5), 5);
   EXPECT_EQ(Prefs::GetInt("成年人"), 1);
 
   Prefs::DeleteAll();
   Prefs::Close();
-  for (const Case& c : cases) EXPECT_FALSE(Prefs::HasKey(c.key)) << c.key;
+  for (const Case& c : cases) EXPECT_EQ(Prefs::HasKey(c.key), LoadStatus::Missing) << c.key;
+}
+
+TEST_F(PrefsTest, ALockedFileIsNeitherFoundNorMissing) {
+  Prefs::SetInt("成年人", 1);
+  Prefs::Close();
+  RawDb other(dir_ / "prefs.db");
+  other.Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT 1 FROM prefs;");
+  EXPECT_EQ(Prefs::HasKey("成年人"), LoadStatus::Unavailable);
+  other.Exec("COMMIT");
+  EXPECT_THAT(DamagedCopies("prefs"), ::testing::IsEmpty());
 }
 
 TEST_F(PrefsTest, ValueThatIsNoIntReadsAsDefault) {

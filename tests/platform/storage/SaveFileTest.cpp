@@ -21,7 +21,7 @@ using SaveFileTest = StorageTest;
 TEST_F(SaveFileTest, StoresRecordsAcrossReopen) {
   SaveFile& file = SaveFile::Named();
   EXPECT_EQ(&file, &SaveFile::Named("SaveFile"));
-  EXPECT_FALSE(file.HasKey("player"));
+  EXPECT_EQ(file.HasKey("player"), LoadStatus::Missing);
   EXPECT_EQ(file.Load("player", "myPlayerModel").status, LoadStatus::Missing);
 
   const std::string profile = R"({"金币":300,"英雄":["斧头"]})";
@@ -35,15 +35,15 @@ TEST_F(SaveFileTest, StoresRecordsAcrossReopen) {
               ElementsAre("player|myPlayerModel|" + profile, "task|TaskList|[]"));
 
   SaveFile::CloseAll();
-  EXPECT_TRUE(file.HasKey("player"));
-  EXPECT_FALSE(file.HasKey("Player"));
-  EXPECT_EQ(file.TypeOf("task"), "TaskList");
-  EXPECT_EQ(file.TypeOf("nothing"), std::nullopt);
+  EXPECT_EQ(file.HasKey("player"), LoadStatus::Ok);
+  EXPECT_EQ(file.HasKey("Player"), LoadStatus::Missing);
+  EXPECT_EQ(file.TypeOf("task").type, "TaskList");
+  EXPECT_EQ(file.TypeOf("nothing").status, LoadStatus::Missing);
   LoadResult loaded = file.Load("player", "myPlayerModel");
   EXPECT_EQ(loaded.status, LoadStatus::Ok) << loaded.error;
   EXPECT_EQ(loaded.json, profile);
 
-  EXPECT_FALSE(SaveFile::Named("Other").HasKey("player"));
+  EXPECT_EQ(SaveFile::Named("Other").HasKey("player"), LoadStatus::Missing);
   EXPECT_TRUE(fs::exists(dir_ / "Other.db"));
   EXPECT_THAT(SaveFile::TakePlayerNotices(), IsEmpty());
 }
@@ -90,7 +90,7 @@ TEST_F(SaveFileTest, TypeMismatchMovesFileAsideAndStartsFresh) {
   SaveFile::CloseAll();
   EXPECT_THAT(RawDb(copies[0]).Rows("SELECT key, type, json FROM records ORDER BY key"),
               ElementsAre(R"(player|myPlayerModel|{"gold":300})", "task|TaskList|[]"));
-  EXPECT_FALSE(file.HasKey("player"));
+  EXPECT_EQ(file.HasKey("player"), LoadStatus::Missing);
   ASSERT_TRUE(file.Save("player", "PlayerModel", R"({"等级":1})"));
   EXPECT_EQ(file.Load("player", "PlayerModel").json, R"({"等级":1})");
   EXPECT_THAT(DamagedCopies("SaveFile"), SizeIs(1));
@@ -186,6 +186,15 @@ TEST_F(SaveFileTest, WaitsForAnotherWriterAndNeverMovesALockedFileAside) {
     EXPECT_FALSE(file.Save("player", "Profile", "3"));
     EXPECT_TRUE(log.Contains("'player' not saved", LogLevel::Error));
     other.Exec("ROLLBACK");
+  }
+  {
+    // A reader locked out past the busy timeout: "busy" is not "no record".
+    SaveFile::CloseAll();
+    RawDb other(dir_ / "SaveFile.db");
+    other.Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT 1 FROM records;");
+    EXPECT_EQ(file.HasKey("player"), LoadStatus::Unavailable);
+    EXPECT_EQ(file.TypeOf("player").status, LoadStatus::Unavailable);
+    other.Exec("COMMIT");
   }
   EXPECT_THAT(DamagedCopies("SaveFile"), IsEmpty());
   EXPECT_THAT(SaveFile::TakePlayerNotices(), IsEmpty());
