@@ -34,7 +34,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   int stress = 0;
   std::string joystick;
 
-  cli.add_option("--scene", out.scene, "Start in this scene: Title, Hub or Main");
+  cli.add_option("--scene", out.scene, "Start in the scene content/scenes/NAME.json (Main: the arena)");
   cli.add_flag("--headless", out.headless, "No window and no audio; run as fast as possible");
   auto* secondsOpt =
       cli.add_option("--seconds", seconds, "Stop after S simulated seconds")->check(CLI::PositiveNumber);
