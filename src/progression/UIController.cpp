@@ -80,8 +80,21 @@ void UIController::PauseUnpause() {
   if (!pauseScreen->activeSelf()) {
     pauseScreen->SetActive(true);
     Time::timeScale = 0.0f;
+    // The pause screen lets the arena show through; an open level-up panel's texts and buttons
+    // would show through with it, under the pause screen's own. They wait hidden, and the
+    // panel itself stays open: the run is still choosing.
+    if (levelUpPanel->activeSelf())
+      for (int i = 0; i < levelUpPanel->transform().childCount(); ++i) {
+        SceneObject& part = levelUpPanel->transform().GetChild(i).object();
+        if (!part.activeSelf()) continue;
+        part.SetActive(false);
+        hiddenByPause_.emplace_back(part);
+      }
   } else {
     pauseScreen->SetActive(false);
+    for (const Ref<SceneObject>& part : hiddenByPause_)
+      if (part) part->SetActive(true);
+    hiddenByPause_.clear();
     if (!levelUpPanel->activeSelf()) Time::timeScale = 1.0f;
   }
 }

@@ -77,6 +77,8 @@ class UIController : public ember::Component {
 
  private:
   void LoadSceneAtNormalSpeed(const std::string& name);
+  // The level-up panel's parts that the pause screen hides; shown again on resuming.
+  std::vector<ember::Ref<ember::SceneObject>> hiddenByPause_;
   int focusListener_ = 0;
   int shownSecond_ = -1;  // the whole second the time text shows
 };
