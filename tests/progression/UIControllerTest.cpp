@@ -1,7 +1,12 @@
-// The arena's screens as the player meets them: pausing over an open level-up choice.
+// The arena's screens as the player meets them: pausing over an open level-up choice, and the
+// end screen's buttons, each either working or saying why it cannot.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "arena/PlayerHealthController.h"
 #include "platform/core/Application.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
@@ -40,6 +45,12 @@ void PressEscape(Arena& arena) {
   arena.Step();
 }
 
+void DieAndWaitForTheEndScreen(Arena& arena) {
+  PlayerHealthController::instance->TakeDamage(10000);
+  arena.StepSeconds(1.5);
+  ASSERT_TRUE(UIController::instance->levelEndScreen->activeSelf());
+}
+
 TEST(UIControllerTest, PausingOverAnOpenLevelUpShowsThePauseScreenAlone) {
   Arena arena;
   arena.StopEnemies();
@@ -75,6 +86,58 @@ TEST(UIControllerTest, PausingOverAnOpenLevelUpShowsThePauseScreenAlone) {
   arena.Step();
   ASSERT_TRUE(ui.levelUpPanel->activeSelf());
   EXPECT_FALSE(DrawnInside(*ui.levelUpPanel).empty());
+}
+
+TEST(UIControllerTest, MenuButtonsShowOnlyWhenTheMenuSceneExists) {
+  for (bool withMenuScene : {false, true}) {
+    SCOPED_TRACE(withMenuScene ? "content with the menu scene" : "content without it");
+    TempDir dir;
+    app::RuntimeOptions options;
+    if (withMenuScene) {
+      std::filesystem::copy(Content::DefaultRoot(), dir.path(), std::filesystem::copy_options::recursive);
+      std::ofstream(dir / "scenes/Hub.json") << R"({"objects": [{"name": "Hub"}]})";
+      options.content = dir.path();
+    }
+    Arena arena({}, options);
+    arena.StopEnemies();
+    ASSERT_EQ(UIController::instance->mainMenuName, "Hub");
+    EXPECT_EQ(arena.Object("Canvas/PauseScreen/Menu").activeSelf(), withMenuScene);
+    DieAndWaitForTheEndScreen(arena);
+    EXPECT_EQ(UiDriver::ClickPath("Canvas/EndScreen/Menu"), withMenuScene);
+    arena.Step();
+    EXPECT_EQ(arena.engine().activeScene().name(), withMenuScene ? "Hub" : "Main");
+    if (!withMenuScene) {
+      EXPECT_TRUE(arena.Object("Canvas/EndScreen/Restart").activeSelf());
+      EXPECT_TRUE(arena.Object("Canvas/EndScreen/Quit").activeSelf());
+    }
+  }
+}
+
+TEST(UIControllerTest, ReviveSaysThatNoAdvertCanBeShown) {
+  Arena arena;
+  arena.StopEnemies();
+  UIController& ui = *UIController::instance;
+  DieAndWaitForTheEndScreen(arena);
+  SceneObject& endScreen = *ui.levelEndScreen;
+  auto saysNoAdvert = [&] {
+    for (const std::string& drawn : DrawnInside(endScreen))
+      if (drawn.find("广告暂不可用") != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_FALSE(saysNoAdvert());
+
+  ASSERT_TRUE(UiDriver::ClickPath("Canvas/EndScreen/Revive")) << UiDriver::lastFailure();
+  arena.Step();
+  EXPECT_TRUE(saysNoAdvert());
+  EXPECT_FALSE(PlayerHealthController::instance->object().activeSelf()) << "no revive without an advert";
+  EXPECT_TRUE(endScreen.activeSelf());
+  arena.StepSeconds(2.0);
+  ASSERT_TRUE(UiDriver::ClickPath("Canvas/EndScreen/Revive")) << "pressed again, the notice stays longer";
+  arena.StepSeconds(2.0);
+  EXPECT_TRUE(saysNoAdvert());
+  arena.StepSeconds(1.0);
+  EXPECT_FALSE(saysNoAdvert()) << "a notice, not a fixture";
+  EXPECT_TRUE(endScreen.activeSelf());
 }
 
 }
