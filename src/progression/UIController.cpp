@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEvent.h"
@@ -42,6 +43,18 @@ void UIController::Awake() {
   focusListener_ = Application::AddFocusListener([this](bool focused) {
     if (!focused && pauseScreen && !pauseScreen->activeSelf()) PauseUnpause();
   });
+}
+
+void UIController::Start() {
+  // A button that would load a scene the content lacks is hidden rather than dead; it shows
+  // again by itself once the scene is there.
+  const SceneSource* scenes = Engine::Current().sceneSource();
+  if (scenes && scenes->Exists(mainMenuName)) return;
+  std::vector<Button*> buttons;
+  object().GetComponentsInChildren(buttons, true);
+  for (Button* button : buttons)
+    for (const UiCall& call : button->onClick.calls)
+      if (call.target == this && call.method == "GoToMainMenu") button->object().SetActive(false);
 }
 
 void UIController::OnDestroy() {
@@ -80,8 +93,21 @@ void UIController::PauseUnpause() {
   if (!pauseScreen->activeSelf()) {
     pauseScreen->SetActive(true);
     Time::timeScale = 0.0f;
+    // The pause screen lets the arena show through; an open level-up panel's texts and buttons
+    // would show through with it, under the pause screen's own. They wait hidden, and the
+    // panel itself stays open: the run is still choosing.
+    if (levelUpPanel->activeSelf())
+      for (int i = 0; i < levelUpPanel->transform().childCount(); ++i) {
+        SceneObject& part = levelUpPanel->transform().GetChild(i).object();
+        if (!part.activeSelf()) continue;
+        part.SetActive(false);
+        hiddenByPause_.emplace_back(part);
+      }
   } else {
     pauseScreen->SetActive(false);
+    for (const Ref<SceneObject>& part : hiddenByPause_)
+      if (part) part->SetActive(true);
+    hiddenByPause_.clear();
     if (!levelUpPanel->activeSelf()) Time::timeScale = 1.0f;
   }
 }
@@ -130,4 +156,14 @@ void UIController::PurchaseMaxWeapons() {
 
 void UIController::复活() {
   Log::Info("复活: rewarded adverts are not available in this build yet");
+  if (!reviveNotice) return;
+  reviveNotice->SetActive(true);
+  StopRoutine(noticeRoutine_);
+  noticeRoutine_ = StartRoutine(*this, HideReviveNotice());
+}
+
+Routine UIController::HideReviveNotice() {
+  // Real time: the notice lasts as long whatever the run's time scale.
+  co_await WaitForSecondsRealtime{2.5};
+  if (reviveNotice) reviveNotice->SetActive(false);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
 
 namespace ember {
@@ -31,8 +32,12 @@ class UIController : public ember::Component {
   std::vector<ember::Ref<LevelUpSelectionButton>> levelUpButtons;
   ember::Ref<PlayerStatUpgradeDisplay> moveSpeedUpgradeDisplay, healthUpgradeDisplay,
       pickupRangeUpgradeDisplay, maxWeaponsUpgradeDisplay;
+  /// Shown for a few seconds of real time when revive is pressed and no advert can be shown.
+  ember::Ref<ember::SceneObject> reviveNotice;
 
   void Awake() override;
+  /// Hides the buttons that would load `mainMenuName` when the content has no such scene.
+  void Start() override;
   void OnDestroy() override;
   void Update() override;
 
@@ -51,7 +56,8 @@ class UIController : public ember::Component {
   void PurchasePickupRange();
   void PurchaseMaxWeapons();
 
-  /// The revive button: asks for a rewarded advert (the advert service is not part of the run yet).
+  /// The revive button: asks for a rewarded advert. The advert service is not part of the run
+  /// yet, so it shows `reviveNotice` saying that adverts are not available.
   void 复活();
 
   /// "时间: m:ss".
@@ -73,10 +79,15 @@ class UIController : public ember::Component {
     v("healthUpgradeDisplay", healthUpgradeDisplay);
     v("pickupRangeUpgradeDisplay", pickupRangeUpgradeDisplay);
     v("maxWeaponsUpgradeDisplay", maxWeaponsUpgradeDisplay);
+    v("reviveNotice", reviveNotice);
   }
 
  private:
   void LoadSceneAtNormalSpeed(const std::string& name);
+  ember::Routine HideReviveNotice();
+  ember::RoutineHandle noticeRoutine_;
+  // The level-up panel's parts that the pause screen hides; shown again on resuming.
+  std::vector<ember::Ref<ember::SceneObject>> hiddenByPause_;
   int focusListener_ = 0;
   int shownSecond_ = -1;  // the whole second the time text shows
 };

@@ -146,7 +146,7 @@ TEST_F(EnemyControllerTest, ItFacesTheHeroByMirroringItsSpriteOrTurning) {
                    << "enemy x " << c.x << (withSprite ? " with" : " without") << " a sprite");
       EnemyController& e = arena.TakeDummy({c.x, 3, 0});
       SpriteRenderer* sprite = e.object().GetComponentInChildren<SpriteRenderer>();
-      sprite->flipX = !c.heroOnTheRight;
+      sprite->flipX = withSprite && !c.heroOnTheRight;  // the wrong way, for the controller to mend
       if (!withSprite) e.s = nullptr;
       arena.Step();
       if (withSprite) {
@@ -155,6 +155,11 @@ TEST_F(EnemyControllerTest, ItFacesTheHeroByMirroringItsSpriteOrTurning) {
       } else {
         EXPECT_NEAR(e.transform().eulerAngles().y, c.heroOnTheRight ? 180.0f : 0.0f, 1e-3f);
       }
+      // Either way it is drawn alike: the turn about Y mirrors as the sprite's flip does, upright.
+      WorldQuad drawn = QuadOf(*sprite);
+      EXPECT_EQ(drawn.flipX, c.heroOnTheRight);
+      EXPECT_FALSE(drawn.flipY);
+      EXPECT_EQ(drawn.angleDegrees, 0.0f);
       e.s = *sprite;
       e.transform().SetRotation(glm::quat(1, 0, 0, 0));
       PoolResourceManager::Instance().ReturnObjectToPool(e.object(), true);

@@ -11,7 +11,8 @@ namespace ember::test {
 class Arena : public Harness {
  public:
   /// Stores the default profile changed by `edit`, loads "Main" and runs its first frame.
-  explicit Arena(const std::function<void(myPlayerModel&)>& edit = {}) {
+  explicit Arena(const std::function<void(myPlayerModel&)>& edit = {}, app::RuntimeOptions options = {})
+      : Harness(std::move(options)) {
     saveControl::instance().pm = saveControl::DefaultProfile();
     if (edit) edit(saveControl::instance().pm);
     saveControl::instance().save();

@@ -59,6 +59,12 @@ glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
   return p;
 }
 
+glm::vec3 Transform::TransformVector(glm::vec3 local) const {
+  glm::vec3 v = local;
+  for (const Transform* t = this; t; t = t->parent()) v = t->localRotation_ * (t->localScale_ * v);
+  return v;
+}
+
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
   glm::vec3 x = parent() ? parent()->InverseTransformPoint(world) : world;
   glm::vec3 s = localScale_;

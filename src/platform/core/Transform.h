@@ -45,6 +45,9 @@ class Transform {
   /// Point from local space into world space, and back.
   glm::vec3 TransformPoint(glm::vec3 local) const;
   glm::vec3 InverseTransformPoint(glm::vec3 world) const;
+  /// Vector (a direction with its length) from local space into world space: the scales and
+  /// rotations of the parent chain, no positions. Mirrors and 3D turns are kept.
+  glm::vec3 TransformVector(glm::vec3 local) const;
 
   Transform* parent() const;
   /// Re-parents the object; with `worldPositionStays` its world placement is kept.

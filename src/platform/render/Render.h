@@ -136,7 +136,9 @@ inline std::span<const char* const> EnumNamesOf(SpriteDrawMode) {
   return names;
 }
 
-/// A sprite placed by its object's transform (position, rotation about Z, scale).
+/// A sprite placed by its object's transform (position, rotation, scale), as the screen's plane
+/// sees it: a turn about Z turns the sprite, a half turn about X or Y mirrors it (as a negative
+/// scale does), a turn that shows it edge on narrows it.
 /// Tiled: the sprite repeats, at its own texel size, across a rectangle of `size` world units
 /// (before the transform's scale) placed by the sprite's pivot; tiles start at its lower-left
 /// corner. A map's floor is one Tiled renderer.

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "platform/content/Reflect.h"
@@ -12,31 +13,64 @@ glm::vec2 SpriteRenderer::localSize() const {
   return drawMode == SpriteDrawMode::Tiled ? size : sprite.size();
 }
 
+namespace {
+// Degrees in (-180, 180]; within a thousandth of a degree of a quarter turn, exactly it, so that
+// turns composed in floats still draw the sprite texel for texel.
+float TidyDegrees(float degrees) {
+  float d = std::remainder(degrees, 360.0f);
+  if (d <= -180.0f) d += 360.0f;
+  float quarters = std::round(d / 90.0f);
+  if (std::abs(d - quarters * 90.0f) < 1e-3f) d = quarters * 90.0f;
+  return d == -180.0f ? 180.0f : d + 0.0f;  // + 0 turns -0 into 0
+}
+}
+
 WorldQuad QuadOf(const SpriteRenderer& renderer) {
   const Transform& t = renderer.transform();
-  glm::vec3 scale3 = t.lossyScale();
-  glm::vec2 scale(scale3.x, scale3.y);
-  glm::vec3 right = t.right();
-  float angle = std::atan2(right.y, right.x);
-
   WorldQuad quad;
   quad.sprite = renderer.sprite;
   quad.color = renderer.color;
   glm::vec2 local = renderer.localSize();
-  // The rectangle lies around the object's origin as the pivot says; flips mirror it about the
-  // origin, as a negative scale does.
+
+  // The sprite's own x and y axes as the screen sees them: every rotation (also about X and Y)
+  // and scale of the chain, projected onto the screen's plane. The renderer's flips mirror
+  // about the object's origin, as a negative scale does.
+  glm::vec3 ax3 = t.TransformVector({renderer.flipX ? -1.0f : 1.0f, 0.0f, 0.0f});
+  glm::vec3 ay3 = t.TransformVector({0.0f, renderer.flipY ? -1.0f : 1.0f, 0.0f});
+  glm::vec2 ax(ax3.x, ax3.y), ay(ay3.x, ay3.y);
+
+  // The rectangle lies around the object's origin as the pivot says.
   glm::vec2 offset = (glm::vec2(0.5f) - renderer.sprite.pivot()) * local;
-  if (renderer.flipX) offset.x = -offset.x;
-  if (renderer.flipY) offset.y = -offset.y;
-  offset *= scale;
-  float c = std::cos(angle), s = std::sin(angle);
   glm::vec3 origin = t.position();
-  quad.center =
-      glm::vec2(origin.x, origin.y) + glm::vec2(c * offset.x - s * offset.y, s * offset.x + c * offset.y);
+  quad.center = glm::vec2(origin.x, origin.y) + ax * offset.x + ay * offset.y;
+
+  // Split the axes into a turn, two lengths and a mirror. A mirror (negative determinant: a
+  // negative scale, or a half turn about X or Y) is a flip of one axis, whichever leaves the
+  // smaller turn: a half turn about Y draws unturned with flipX, one about X with flipY.
+  float det = ax.x * ay.y - ax.y * ay.x;
+  float lengthX = glm::length(ax);
+  float angle = 0.0f;
+  glm::vec2 scale(0.0f);
+  if (lengthX > 1e-6f) {
+    angle = std::atan2(ax.y, ax.x);
+    scale = {lengthX, std::abs(det) / lengthX};
+  } else {  // seen edge on along x
+    float lengthY = glm::length(ay);
+    if (lengthY > 1e-6f) angle = std::atan2(ay.y, ay.x) - glm::radians(90.0f);
+    scale = {0.0f, lengthY};
+  }
+  float degrees = TidyDegrees(glm::degrees(angle));
+  if (det < 0.0f) {
+    float flippedX = TidyDegrees(degrees + 180.0f);
+    if (std::abs(flippedX) <= std::abs(degrees)) {
+      quad.flipX = true;
+      degrees = flippedX;
+    } else {
+      quad.flipY = true;
+    }
+  }
+  quad.angleDegrees = degrees;
   quad.size = glm::abs(local * scale);
-  quad.angleDegrees = glm::degrees(angle);
-  quad.flipX = renderer.flipX != (scale.x < 0.0f);
-  quad.flipY = renderer.flipY != (scale.y < 0.0f);
   glm::vec2 tile = renderer.sprite.size();
   if (renderer.drawMode == SpriteDrawMode::Tiled && tile.x > 0.0f && tile.y > 0.0f)
     quad.repeat = local / tile;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/Core.h"
 #include "platform/render/Render.h"
 
@@ -77,19 +79,28 @@ TEST_F(DrawListTest, QuadsFollowPivotScaleRotationAndFlips) {
     const char* what;
     glm::vec2 pivot;
     glm::vec3 scale;
-    float degrees;
+    glm::vec3 euler;  // degrees about X, Y and Z
     bool flipX;
     glm::vec2 center;
     glm::vec2 size;
-    bool quadFlipX;
+    float angle;
+    bool quadFlipX, quadFlipY;
   } cases[] = {
-      {"centred", {0.5f, 0.5f}, {1, 1, 1}, 0, false, {3, 4}, {1, 1}, false},
-      {"standing on its feet", {0.5f, 0.0f}, {1, 1, 1}, 0, false, {3, 4.5f}, {1, 1}, false},
-      {"scaled", {0.5f, 0.0f}, {2, 3, 1}, 0, false, {3, 5.5f}, {2, 3}, false},
-      {"turned a quarter", {0.5f, 0.0f}, {1, 1, 1}, 90, false, {2.5f, 4}, {1, 1}, false},
-      {"flipped about the origin", {0.0f, 0.5f}, {1, 1, 1}, 0, true, {2.5f, 4}, {1, 1}, true},
-      {"mirrored by scale", {0.0f, 0.5f}, {-1, 1, 1}, 0, false, {2.5f, 4}, {1, 1}, true},
-      {"flipped and mirrored", {0.0f, 0.5f}, {-1, 1, 1}, 0, true, {3.5f, 4}, {1, 1}, false},
+      {"centred", {0.5f, 0.5f}, {1, 1, 1}, {0, 0, 0}, false, {3, 4}, {1, 1}, 0, false, false},
+      {"on its feet", {0.5f, 0.0f}, {1, 1, 1}, {0, 0, 0}, false, {3, 4.5f}, {1, 1}, 0, false, false},
+      {"scaled", {0.5f, 0.0f}, {2, 3, 1}, {0, 0, 0}, false, {3, 5.5f}, {2, 3}, 0, false, false},
+      {"quarter turn", {0.5f, 0.0f}, {1, 1, 1}, {0, 0, 90}, false, {2.5f, 4}, {1, 1}, 90, false, false},
+      {"half turn", {0.5f, 0.0f}, {1, 1, 1}, {0, 0, 180}, false, {3, 3.5f}, {1, 1}, 180, false, false},
+      {"flipped", {0.0f, 0.5f}, {1, 1, 1}, {0, 0, 0}, true, {2.5f, 4}, {1, 1}, 0, true, false},
+      {"mirrored by scale", {0.0f, 0.5f}, {-1, 1, 1}, {0, 0, 0}, false, {2.5f, 4}, {1, 1}, 0, true, false},
+      {"flipped and mirrored", {0.0f, 0.5f}, {-1, 1, 1}, {0, 0, 0}, true, {3.5f, 4}, {1, 1}, 0, false, false},
+      // Turns out of the screen's plane, as walkers face left or right: mirrors, not turns.
+      {"Y turn", {0.0f, 0.0f}, {1, 1, 1}, {0, 180, 0}, false, {2.5f, 4.5f}, {1, 1}, 0, true, false},
+      {"X turn", {0.0f, 0.0f}, {1, 1, 1}, {180, 0, 0}, false, {3.5f, 3.5f}, {1, 1}, 0, false, true},
+      {"Y turn, mirrored", {0.0f, 0.5f}, {-1, 1, 1}, {0, 180, 0}, false, {3.5f, 4}, {1, 1}, 0, false, false},
+      {"X and Y turns", {0.5f, 0.0f}, {1, 1, 1}, {180, 180, 0}, false, {3, 3.5f}, {1, 1}, 180, false, false},
+      {"Y turn of 30", {0.5f, 0.5f}, {1, 1, 1}, {0, 180, 30}, false, {3, 4}, {1, 1}, -30, true, false},
+      {"edge on", {0.5f, 0.5f}, {1, 1, 1}, {0, 90, 0}, false, {3, 4}, {0, 1}, 0, false, false},
   };
   for (const Case& c : cases) {
     SceneObject& o = SceneObject::Create(c.what);
@@ -98,15 +109,34 @@ TEST_F(DrawListTest, QuadsFollowPivotScaleRotationAndFlips) {
     r.flipX = c.flipX;
     o.transform().SetPosition({3, 4, 0});
     o.transform().SetLocalScale(c.scale);
-    o.transform().SetEulerAngles({0, 0, c.degrees});
+    o.transform().SetEulerAngles(c.euler);
     WorldQuad q = QuadOf(r);
     EXPECT_NEAR(q.center.x, c.center.x, 1e-5f) << c.what;
     EXPECT_NEAR(q.center.y, c.center.y, 1e-5f) << c.what;
-    EXPECT_EQ(q.size, c.size) << c.what;
-    EXPECT_NEAR(q.angleDegrees, c.degrees, 1e-3f) << c.what;
+    EXPECT_NEAR(q.size.x, c.size.x, 1e-5f) << c.what;
+    EXPECT_NEAR(q.size.y, c.size.y, 1e-5f) << c.what;
+    // Quarter turns are exact, so that the sprite is drawn texel for texel.
+    if (std::fmod(c.angle, 90.0f) == 0.0f)
+      EXPECT_EQ(q.angleDegrees, c.angle) << c.what;
+    else
+      EXPECT_NEAR(q.angleDegrees, c.angle, 1e-3f) << c.what;
     EXPECT_EQ(q.flipX, c.quadFlipX) << c.what;
+    EXPECT_EQ(q.flipY, c.quadFlipY) << c.what;
     Destroy(o);
   }
+
+  // A child's flip seen through a turned parent: the walker's art faces right, its holder turns.
+  SceneObject& walker = SceneObject::Create("walker");
+  SceneObject& art = SceneObject::Create("art", &walker.transform());
+  art.transform().SetLocalScale({-1, 1, 1});
+  auto& drawn = art.AddComponent<SpriteRenderer>();
+  drawn.sprite = Square(16);
+  EXPECT_TRUE(QuadOf(drawn).flipX) << "unturned, the art is mirrored";
+  walker.transform().SetEulerAngles({0, 180, 0});
+  WorldQuad turned = QuadOf(drawn);
+  EXPECT_FALSE(turned.flipX || turned.flipY) << "turned about Y, it shows as drawn";
+  EXPECT_EQ(turned.angleDegrees, 0.0f);
+  Destroy(walker);
 
   SceneObject& map = SceneObject::Create("map");
   auto& floor = map.AddComponent<SpriteRenderer>();

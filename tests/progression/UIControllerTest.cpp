@@ -1,0 +1,144 @@
+// The arena's screens as the player meets them: pausing over an open level-up choice, and the
+// end screen's buttons, each either working or saying why it cannot.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "arena/PlayerHealthController.h"
+#include "platform/core/Application.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiDriver.h"
+#include "progression/ExperienceLevelController.h"
+#include "progression/UIController.h"
+#include "support/Arena.h"
+
+namespace ember::test {
+namespace {
+
+bool Within(const SceneObject& object, const SceneObject& ancestor) {
+  for (const SceneObject* o = &object; o; o = o->parent())
+    if (o == &ancestor) return true;
+  return false;
+}
+
+/// What the canvases draw inside `panel` (its own backdrop aside), back to front: texts by
+/// their words, other graphics by their object's name.
+std::vector<std::string> DrawnInside(const SceneObject& panel) {
+  std::vector<std::string> out;
+  for (const UiDrawItem& item : CollectUiDrawList()) {
+    const SceneObject& o = item.graphic->object();
+    if (&o == &panel || !Within(o, panel)) continue;
+    const auto* text = dynamic_cast<const Text*>(item.graphic);
+    out.push_back(text ? text->text : "[" + o.name + "]");
+  }
+  return out;
+}
+
+void PressEscape(Arena& arena) {
+  Keyboard::Press(Key::Escape);
+  arena.Step();
+  Keyboard::Release(Key::Escape);
+  arena.Step();
+}
+
+void DieAndWaitForTheEndScreen(Arena& arena) {
+  PlayerHealthController::instance->TakeDamage(10000);
+  arena.StepSeconds(1.5);
+  ASSERT_TRUE(UIController::instance->levelEndScreen->activeSelf());
+}
+
+TEST(UIControllerTest, PausingOverAnOpenLevelUpShowsThePauseScreenAlone) {
+  Arena arena;
+  arena.StopEnemies();
+  UIController& ui = *UIController::instance;
+  ExperienceLevelController::instance->GetExp(10);
+  arena.Step();
+  ASSERT_TRUE(ui.levelUpPanel->activeSelf());
+  std::vector<std::string> choice = DrawnInside(*ui.levelUpPanel);
+  ASSERT_GT(choice.size(), 10u) << "choices, stats and skip";
+
+  Application::SetFocused(false);  // the player leaves the window
+  arena.Step();
+  EXPECT_TRUE(ui.pauseScreen->activeSelf());
+  EXPECT_TRUE(ui.levelUpPanel->activeSelf()) << "the choice stays open";
+  EXPECT_EQ(DrawnInside(*ui.levelUpPanel), std::vector<std::string>{}) << "nothing of it shows through";
+  EXPECT_FALSE(DrawnInside(*ui.pauseScreen).empty());
+  EXPECT_FALSE(UiDriver::ClickPath("Canvas/LevelUpPanel/Skip")) << "nor can it be pressed";
+  Application::SetFocused(true);
+  arena.Step(30);
+  EXPECT_EQ(Time::timeScale, 0.0f);
+
+  PressEscape(arena);
+  EXPECT_FALSE(ui.pauseScreen->activeSelf());
+  EXPECT_EQ(DrawnInside(*ui.levelUpPanel), choice) << "back to the same choice";
+  EXPECT_EQ(Time::timeScale, 0.0f) << "still choosing";
+  ASSERT_TRUE(UiDriver::ClickPath("Canvas/LevelUpPanel/Choices/Choice0")) << UiDriver::lastFailure();
+  EXPECT_FALSE(ui.levelUpPanel->activeSelf());
+  EXPECT_EQ(Time::timeScale, 1.0f);
+
+  PressEscape(arena);  // a pause with no level-up open hides nothing of the closed panel
+  PressEscape(arena);
+  ExperienceLevelController::instance->GetExp(100);
+  arena.Step();
+  ASSERT_TRUE(ui.levelUpPanel->activeSelf());
+  EXPECT_FALSE(DrawnInside(*ui.levelUpPanel).empty());
+}
+
+TEST(UIControllerTest, MenuButtonsShowOnlyWhenTheMenuSceneExists) {
+  for (bool withMenuScene : {false, true}) {
+    SCOPED_TRACE(withMenuScene ? "content with the menu scene" : "content without it");
+    TempDir dir;
+    app::RuntimeOptions options;
+    if (withMenuScene) {
+      std::filesystem::copy(Content::DefaultRoot(), dir.path(), std::filesystem::copy_options::recursive);
+      std::ofstream(dir / "scenes/Hub.json") << R"({"objects": [{"name": "Hub"}]})";
+      options.content = dir.path();
+    }
+    Arena arena({}, options);
+    arena.StopEnemies();
+    ASSERT_EQ(UIController::instance->mainMenuName, "Hub");
+    EXPECT_EQ(arena.Object("Canvas/PauseScreen/Menu").activeSelf(), withMenuScene);
+    DieAndWaitForTheEndScreen(arena);
+    EXPECT_EQ(UiDriver::ClickPath("Canvas/EndScreen/Menu"), withMenuScene);
+    arena.Step();
+    EXPECT_EQ(arena.engine().activeScene().name(), withMenuScene ? "Hub" : "Main");
+    if (!withMenuScene) {
+      EXPECT_TRUE(arena.Object("Canvas/EndScreen/Restart").activeSelf());
+      EXPECT_TRUE(arena.Object("Canvas/EndScreen/Quit").activeSelf());
+    }
+  }
+}
+
+TEST(UIControllerTest, ReviveSaysThatNoAdvertCanBeShown) {
+  Arena arena;
+  arena.StopEnemies();
+  UIController& ui = *UIController::instance;
+  DieAndWaitForTheEndScreen(arena);
+  SceneObject& endScreen = *ui.levelEndScreen;
+  auto saysNoAdvert = [&] {
+    for (const std::string& drawn : DrawnInside(endScreen))
+      if (drawn.find("广告暂不可用") != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_FALSE(saysNoAdvert());
+
+  ASSERT_TRUE(UiDriver::ClickPath("Canvas/EndScreen/Revive")) << UiDriver::lastFailure();
+  arena.Step();
+  EXPECT_TRUE(saysNoAdvert());
+  EXPECT_FALSE(PlayerHealthController::instance->object().activeSelf()) << "no revive without an advert";
+  EXPECT_TRUE(endScreen.activeSelf());
+  arena.StepSeconds(2.0);
+  ASSERT_TRUE(UiDriver::ClickPath("Canvas/EndScreen/Revive")) << "pressed again, the notice stays longer";
+  arena.StepSeconds(2.0);
+  EXPECT_TRUE(saysNoAdvert());
+  arena.StepSeconds(1.0);
+  EXPECT_FALSE(saysNoAdvert()) << "a notice, not a fixture";
+  EXPECT_TRUE(endScreen.activeSelf());
+}
+
+}
+}
