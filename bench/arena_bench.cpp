@@ -131,8 +131,10 @@ void operator delete[](void* p, std::size_t) noexcept {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-// Frames run before measuring: the arena fills up to N and the crowd settles.
-constexpr int kWarmupFrames = 600;
+// Frames run before measuring (30 s of play): the arena fills up to N, the crowd reaches the
+// hero, and the kill rate and with it the number of drops lying about settle; at 10 000 that
+// takes more than ten seconds.
+constexpr int kWarmupFrames = 1800;
 // The game and the baseline are timed in alternating blocks of frames (game first in even
 // blocks, baseline first in odd ones), so that whatever else the machine does in those seconds
 // weighs on both alike. Each block is about a fifth of a second of the game's work.
@@ -257,6 +259,7 @@ void BM_ArenaAgainstBaseline(benchmark::State& state) {
   auto baselineBlock = [&] { return time(baselineCount, [&] { baseline.Step(kDt); }); };
 
   std::vector<double> ratios;
+  ratios.reserve(kBlocks);
   double gameSeconds = 0, baselineSeconds = 0;
   for (auto _ : state) {
     bool gameFirst = ratios.size() % 2 == 0;

@@ -88,8 +88,14 @@ void PhysicsState::Raycast(glm::vec2 origin, glm::vec2 direction, float distance
     ray.out = &results;
     world.RayCast(&ray, start, {origin.x + unit.x * distance, origin.y + unit.y * distance});
   }
-  std::stable_sort(results.begin(), results.end(),
-                   [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
+  // Nearest first, equal distances in the order found. An insertion sort: stable without the
+  // scratch buffer std::stable_sort allocates, and a ray crosses few colliders.
+  for (std::size_t i = 1; i < results.size(); ++i) {
+    RaycastHit2D hit = results[i];
+    std::size_t j = i;
+    for (; j > 0 && hit.distance < results[j - 1].distance; --j) results[j] = results[j - 1];
+    results[j] = hit;
+  }
 }
 
 void PhysicsWorld::OverlapCircle(glm::vec2 centre, float radius, std::uint32_t layerMask,

@@ -15,8 +15,11 @@ void Timeline::OnEnable() {
   done_ = 0;
   order_.resize(events.size());
   std::iota(order_.begin(), order_.end(), std::size_t{0});
-  std::stable_sort(order_.begin(), order_.end(),
-                   [this](std::size_t a, std::size_t b) { return events[a].time < events[b].time; });
+  // By time, equal times in list order; std::sort with the index as the tie-break stays stable
+  // without the scratch buffer std::stable_sort would allocate at every activation.
+  std::sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
+    return events[a].time < events[b].time || (events[a].time == events[b].time && a < b);
+  });
 }
 
 void Timeline::Update() {
