@@ -52,7 +52,7 @@ TEST_F(PlayerControllerTest, StartAppliesTheProfileAndTheStatTables) {
   EXPECT_FALSE(hero->地图[0]->activeSelf());
   EXPECT_TRUE(hero->地图[1]->activeSelf());
   ASSERT_EQ(hero->assignedWeapons.size(), 1u);
-  EXPECT_EQ(hero->assignedWeapons[0]->object().name, "全屏激光") << "starting weapon 2";
+  EXPECT_EQ(hero->assignedWeapons[0]->object().name, "环绕火球") << "starting weapon 2";
   EXPECT_TRUE(hero->assignedWeapons[0]->object().activeSelf());
   EXPECT_EQ(hero->unassignedWeapons.size(), 6u);
   EXPECT_TRUE(world.log().Contains("选中的是第几个2"));

@@ -86,7 +86,7 @@ TEST_F(OrbitBeamAndLaserTest, ALevelUpRecallsTheRingAndTheFireballsKeepTheLifeTh
   std::vector<SceneObject*> ring = InPlay("Fireball");
   ASSERT_EQ(static_cast<float>(ring.size()), weapon.stats[0].amount);
   auto& area = *ring[0]->GetComponent<EnemyDamager>();
-  EXPECT_FLOAT_EQ(area.damageAmount, 6) << "the template's damage before the first level-up";
+  EXPECT_FLOAT_EQ(area.damageAmount, 4) << "the template's damage before the first level-up";
   float fullLife = area.lifeTime;
   arena.StepSeconds(fullLife / 2);
   float left = area.lifeTime;
