@@ -51,6 +51,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_flag("--verbose", out.verbose, "Also log debug lines (the profile, the hero's set-up)");
   auto* stressOpt =
       cli.add_option("--stress", stress, "Keep N enemies alive (benchmarks)")->check(CLI::PositiveNumber);
+  cli.add_option("--weapon", out.weapons, "Carry this weapon (repeatable): exactly these, no others offered");
+  auto* levelOpt = cli.add_option("--weapon-level", out.weaponLevel, "Raise the --weapon weapons to level N")
+                       ->check(CLI::NonNegativeNumber);
   cli.add_option("--screenshot", out.screenshot, "Render the last frame to this PNG file");
   cli.add_option("--report", out.report, "Write the run report as JSON to FILE, or - for standard output");
 
@@ -61,6 +64,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
       if (!out.joystick)
         throw CLI::ValidationError("--joystick", "expected X,Y with each in -1 ... 1, got " + joystick);
     }
+    if (*levelOpt && out.weapons.empty())
+      throw CLI::ValidationError("--weapon-level", "needs at least one --weapon");
   } catch (const CLI::CallForHelp& e) {
     std::cout << cli.help();
     return 0;

@@ -12,6 +12,7 @@
 #include "app/RunReport.h"
 #include "app/Runtime.h"
 #include "app/StressMode.h"
+#include "app/WeaponChoice.h"
 #include "arena/EnemyController.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Application.h"
@@ -128,6 +129,13 @@ int Play(const Options& options) {
     if (!options.headless) ember::SdlAudio::Open();
 
     runtime.StartScene(scene);
+    if (!options.weapons.empty()) {
+      std::string error;
+      if (!CarryOnly(options.weapons, options.weaponLevel, error)) {
+        std::cerr << "ember-arena: " << error << "\n";
+        return 2;
+      }
+    }
     if (options.stress && !EnterStressMode(*options.stress)) {
       std::cerr << "ember-arena: --stress needs the arena scene (Main)\n";
       return 2;

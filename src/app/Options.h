@@ -4,6 +4,7 @@
 #include <glm/vec2.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -21,6 +22,8 @@ struct Options {
   bool autoplay = false;
   bool verbose = false;  // show debug lines in the console log
   std::optional<int> stress;
+  std::vector<std::string> weapons;  // --weapon, in order; empty: the hero's own start weapon
+  int weaponLevel = 0;
   std::string screenshot;
   std::string report;  // "-" for standard output
 };
