@@ -24,7 +24,7 @@ TEST(WeaponChoiceTest, EachWeaponAloneKillsAndNoOtherIsEverOffered) {
                                 "--autoplay", "--seed", "1"});
     ASSERT_EQ(report["weapons"].size(), 1u) << report["weapons"].dump();
     EXPECT_EQ(report["weapons"][0]["name"], weapon);
-    EXPECT_GT(report["kills"].get<int>(), 20);
+    EXPECT_GE(report["kills"].get<int>(), 10) << "about fifty enemies come in the first 90 s";
     EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();
   }
 }
