@@ -389,8 +389,15 @@ Json WriteRecord(const T& record) {
   return out;
 }
 
+/// Records: classes that list their fields with a Reflect function. Any other type has no
+/// FieldIO, so a field of a type the reader cannot handle is a compile error, never a silent {}.
 template <class T>
-requires(!ContentAsset<T> && !std::is_enum_v<T> && std::is_class_v<T>) struct FieldIO<T> {
+concept ReflectedRecord = std::is_class_v<T> && requires(T& t, NameListVisitor& v) {
+  t.Reflect(v);
+};
+
+template <ReflectedRecord T>
+requires(!ContentAsset<T>) struct FieldIO<T> {
   static void Read(T& out, const Json& j, ReadContext& ctx) { ReadRecord(out, j, ctx); }
   static Json Write(const T& v) { return WriteRecord(v); }
   static void Remap(T& t, const RefRemap& remap) {
