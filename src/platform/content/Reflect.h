@@ -406,9 +406,14 @@ requires(!ContentAsset<T>) struct FieldIO<T> {
   }
 };
 
-template <class T>
+template <class T, class... Needs>
 bool RegisterComponent(const char* name) {
   ComponentType type;
+  type.needs = {std::type_index(typeid(Needs))...};
+  if constexpr (requires(const T& t) {
+                  { t.CheckFields() } -> std::same_as<std::optional<FieldProblem>>;
+                })
+    type.check = [](const Component& c) { return static_cast<const T&>(c).CheckFields(); };
   type.name = name;
   type.type = std::type_index(typeid(T));
   type.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
@@ -438,6 +443,9 @@ bool RegisterComponent(const char* name) {
 
 #define EMBER_CONCAT_INNER(a, b) a##b
 #define EMBER_CONCAT(a, b) EMBER_CONCAT_INNER(a, b)
-/// Registers a component type under its class name (in a .cpp file, at namespace scope).
-#define EMBER_COMPONENT(Type) \
-  static const bool EMBER_CONCAT(ember_registered_, __LINE__) = ::ember::RegisterComponent<Type>(#Type)
+/// Registers a component type under its class name (in a .cpp file, at namespace scope). The
+/// types after it, if any, are the singletons it dereferences through their `instance`: the
+/// content loader refuses a scene that holds this type and lacks one of them.
+#define EMBER_COMPONENT(Type, ...)                              \
+  static const bool EMBER_CONCAT(ember_registered_, __LINE__) = \
+      ::ember::RegisterComponent<Type __VA_OPT__(, ) __VA_ARGS__>(#Type)
