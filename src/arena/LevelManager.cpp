@@ -11,7 +11,7 @@
 
 using namespace ember;
 
-EMBER_COMPONENT(LevelManager);
+EMBER_COMPONENT(LevelManager, UIController);
 
 void LevelManager::Awake() {
   instance = this;

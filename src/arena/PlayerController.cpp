@@ -13,7 +13,7 @@
 
 using namespace ember;
 
-EMBER_COMPONENT(PlayerController);
+EMBER_COMPONENT(PlayerController, PlayerStatController);
 
 namespace {
 // Round to the nearest whole number, halves to the even neighbour (the default FP mode).

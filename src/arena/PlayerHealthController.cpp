@@ -10,7 +10,7 @@
 
 using namespace ember;
 
-EMBER_COMPONENT(PlayerHealthController);
+EMBER_COMPONENT(PlayerHealthController, LevelManager, SFXManager);
 
 void PlayerHealthController::Awake() {
   instance = this;

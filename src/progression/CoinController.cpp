@@ -9,7 +9,7 @@
 
 using namespace ember;
 
-EMBER_COMPONENT(CoinController);
+EMBER_COMPONENT(CoinController, UIController, SFXManager);
 
 void CoinController::Awake() {
   instance = this;

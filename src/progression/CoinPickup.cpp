@@ -9,7 +9,7 @@
 
 using namespace ember;
 
-EMBER_COMPONENT(CoinPickup);
+EMBER_COMPONENT(CoinPickup, CoinController);
 
 void CoinPickup::Start() {
   player_ = PlayerController::instance;

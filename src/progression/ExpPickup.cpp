@@ -10,7 +10,7 @@
 
 using namespace ember;
 
-EMBER_COMPONENT(ExpPickup);
+EMBER_COMPONENT(ExpPickup, ExperienceLevelController);
 
 void ExpPickup::Awake() {
   templateMoveSpeed_ = moveSpeed;

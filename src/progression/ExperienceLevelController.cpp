@@ -15,7 +15,7 @@
 
 using namespace ember;
 
-EMBER_COMPONENT(ExperienceLevelController);
+EMBER_COMPONENT(ExperienceLevelController, UIController, SFXManager, PlayerController, PlayerStatController);
 
 void ExperienceLevelController::Awake() {
   instance = this;

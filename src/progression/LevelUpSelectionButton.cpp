@@ -15,7 +15,7 @@
 
 using namespace ember;
 
-EMBER_COMPONENT(LevelUpSelectionButton);
+EMBER_COMPONENT(LevelUpSelectionButton, PlayerController, UIController);
 
 namespace {
 [[maybe_unused]] const bool registered =

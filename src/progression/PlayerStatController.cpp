@@ -1,6 +1,8 @@
 #include "progression/PlayerStatController.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "arena/PlayerController.h"
 #include "arena/PlayerHealthController.h"
@@ -11,7 +13,7 @@
 
 using namespace ember;
 
-EMBER_COMPONENT(PlayerStatController);
+EMBER_COMPONENT(PlayerStatController, UIController, CoinController, PlayerController, PlayerHealthController);
 
 namespace {
 void Show(PlayerStatUpgradeDisplay* widget, const std::vector<PlayerStatValue>& table, int level) {
@@ -33,7 +35,21 @@ void PlayerStatController::Start() {
   ExtendTable(pickupRange, pickupRangeLevelCount);
 }
 
+std::optional<FieldProblem> PlayerStatController::CheckFields() const {
+  const std::pair<const char*, const std::vector<PlayerStatValue>*> extended[] = {
+      {"moveSpeed", &moveSpeed}, {"health", &health}, {"pickupRange", &pickupRange}};
+  for (const auto& [name, table] : extended)
+    if (table->size() < 2)
+      return FieldProblem{name,
+                          "a stat table needs levels 0 and 1 (at least two entries) to be extended, found " +
+                              std::to_string(table->size())};
+  if (maxWeapons.empty())
+    return FieldProblem{"maxWeapons", "the weapon slots need level 0 (at least one entry)"};
+  return std::nullopt;
+}
+
 void PlayerStatController::ExtendTable(std::vector<PlayerStatValue>& table, int levelCount) {
+  if (table.size() < 2) return;
   int i = static_cast<int>(table.size()) - 1;
   while (i < levelCount) {
     // Copies first: push_back may move the elements the new entry is made from.

@@ -2,9 +2,11 @@
 // The four hero stat tables of a run (move speed, health, pickup range, weapon slots). Entry k
 // is the cost and value of level k; entry 0 is what the hero starts with.
 
+#include <optional>
 #include <vector>
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 #include "progression/PlayerStatValue.h"
 
 class PlayerStatController : public ember::Component {
@@ -28,8 +30,11 @@ class PlayerStatController : public ember::Component {
   void PurchaseMaxWeapons();
 
   /// Extends `table` to `levelCount` + 1 entries: each new level costs table[1].cost more than
-  /// the one before and adds the step from level 0 to level 1.
+  /// the one before and adds the step from level 0 to level 1. A table of fewer than two entries
+  /// has no such step and is left as it is (content cannot hold one: see CheckFields).
   static void ExtendTable(std::vector<PlayerStatValue>& table, int levelCount);
+  /// The three extended tables need levels 0 and 1, the weapon slots level 0.
+  std::optional<ember::FieldProblem> CheckFields() const;
 
   template <class V>
   void Reflect(V& v) {

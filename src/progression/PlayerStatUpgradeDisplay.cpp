@@ -10,7 +10,7 @@
 
 using namespace ember;
 
-EMBER_COMPONENT(PlayerStatUpgradeDisplay);
+EMBER_COMPONENT(PlayerStatUpgradeDisplay, CoinController);
 
 void PlayerStatUpgradeDisplay::UpdateDisplay(int cost, float oldValue, float newValue) {
   // Formatted on the stack: the panel is rewritten at every level-up.

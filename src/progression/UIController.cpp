@@ -21,7 +21,7 @@
 
 using namespace ember;
 
-EMBER_COMPONENT(UIController);
+EMBER_COMPONENT(UIController, CoinController, PlayerStatController);
 
 namespace {
 [[maybe_unused]] const bool actionsRegistered =

@@ -1,5 +1,6 @@
 #include "weapons/ProjectileWeapon.h"
 
+#include "arena/PlayerController.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Time.h"
 #include "pool/PoolResourceManager.h"
@@ -9,7 +10,7 @@
 
 using namespace ember;
 
-EMBER_COMPONENT(ProjectileWeapon);
+EMBER_COMPONENT(ProjectileWeapon, PlayerController);
 
 void ProjectileWeapon::Start() {
   SetStats();

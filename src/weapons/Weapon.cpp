@@ -8,7 +8,7 @@
 
 using namespace ember;
 
-EMBER_COMPONENT(Weapon);
+EMBER_COMPONENT(Weapon, PlayerController);
 
 void Weapon::LevelUp() {
   int last = static_cast<int>(stats.size()) - 1;

@@ -90,12 +90,25 @@ TEST(CommandLineTest, BadContentExitsWithStatus3AndNamesTheFileAndPlace) {
     s.replace(s.find(from), from.size(), to);
     return s;
   };
+  auto oneLevelMoveSpeed = [&] {
+    std::string s = main;
+    std::size_t from = s.find("\"moveSpeed\": [");
+    s.replace(from, s.find(']', from) + 1 - from, R"("moveSpeed": [{"cost": 0, "value": 5.0}])");
+    return s;
+  };
   const Case cases[] = {
       {replaced("\"objects\": [", "\"objects\": [,"), {"scenes/Main.json", "line 2", "syntax error"}},
       {replaced("\"type\": \"PlayerController\"", "\"type\": \"PlayerControler\""),
        {"scenes/Main.json", "/components/2", "unknown component type \"PlayerControler\""}},
       {replaced("\"#Player/Healthy\"", "\"#Player/Healthyy\""),
        {"scenes/Main.json", "/healthy", "dangling reference \"#Player/Healthyy\""}},
+      {oneLevelMoveSpeed(), {"scenes/Main.json", "/components/0/moveSpeed", "at least two entries"}},
+      {replaced(R"({
+     "type": "LevelManager",
+     "waitToShowEndScreen": 1
+    })",
+                ""),
+       {"scenes/Main.json", "no active LevelManager", "PlayerHealthController"}},
   };
   for (const Case& c : cases) {
     TempDir content, data;

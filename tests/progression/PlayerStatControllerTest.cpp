@@ -28,6 +28,16 @@ TEST(PlayerStatControllerTest, ExtendsShortTablesByTheFirstStep) {
   }
 }
 
+TEST(PlayerStatControllerTest, ATableWithoutAFirstStepIsLeftAsItIs) {
+  const std::vector<PlayerStatValue> cases[] = {{}, {{0, 5.0f}}};
+  for (const auto& authored : cases) {
+    std::vector<PlayerStatValue> table = authored;
+    PlayerStatController::ExtendTable(table, 4);
+    ASSERT_EQ(table.size(), authored.size());
+    for (std::size_t i = 0; i < table.size(); ++i) EXPECT_EQ(table[i].value, authored[i].value);
+  }
+}
+
 TEST(PlayerStatControllerTest, StartExtendsThreeTablesAndNeverTheWeaponSlots) {
   PlayerStatController c;
   c.moveSpeed = c.health = c.pickupRange = {{0, 1}, {2, 2}};

@@ -1,16 +1,13 @@
 // The ring of projectiles: directions for whole and fractional amounts, placement, damage
-// without the attack bonus, and the fresh volley after a level-up. The weapon is the component
-// the arena's "烈焰飞弹" carries (content/resources/Weapons/ProjectileWeaponStats.json).
+// without the attack bonus, and the fresh volley after a level-up. The weapon is a copy of the
+// arena's own "烈焰飞弹", as the scene sets it up.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <glm/geometric.hpp>
-#include <nlohmann/json.hpp>
 
 #include "arena/EnemyArena.h"
-#include "platform/content/Content.h"
 #include "weapons/EnemyDamager.h"
 #include "weapons/Projectile.h"
 #include "weapons/ProjectileWeapon.h"
@@ -21,17 +18,15 @@ namespace {
 
 class ProjectileWeaponTest : public ::testing::Test {
  protected:
-  /// The arena's flame missiles on their own object at `at`, with `amount` per volley.
+  /// A copy of the arena's flame missiles on their own object at `at`, with `amount` per volley.
   ProjectileWeapon& MakeWeapon(float amount, glm::vec3 at = {0, 0, 0}) {
-    std::ifstream file(arena.content().root() / "resources/Weapons/ProjectileWeaponStats.json");
-    nlohmann::ordered_json component = nlohmann::ordered_json::parse(file);
-    for (auto& level : component["stats"]) level["amount"] = amount;
-    nlohmann::ordered_json scene = {{"objects",
-                                     {{{"name", "Missiles"},
-                                       {"transform", {{"position", {at.x, at.y, at.z}}}},
-                                       {"components", {component}}}}}};
-    arena.BuildScene(scene.dump());
-    return *arena.Object("Missiles").GetComponent<ProjectileWeapon>();
+    const auto* own = arena.Object("Player/Weapons/烈焰飞弹").GetComponent<ProjectileWeapon>();
+    if (!own) throw std::runtime_error("the arena's flame missiles have no ProjectileWeapon");
+    ProjectileWeapon& weapon = Instantiate(*own);
+    for (WeaponStats& level : weapon.stats) level.amount = amount;
+    weapon.transform().SetPosition(at);
+    weapon.object().SetActive(true);
+    return weapon;
   }
   /// Projectiles in flight.
   std::vector<SceneObject*> Flying() {
@@ -77,7 +72,6 @@ TEST_F(ProjectileWeaponTest, AVolleyIsARingStartingStraightUp) {
           << "along its own up axis";
     }
     weapon.object().SetActive(false);
-    weapon.object().name = "UsedMissiles";
     PoolResourceManager::Instance().DestroyObjectsAndClearPoolByPoolName(
         "Projectile");  // fresh copies next time
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 #include "platform/content/Reflect.h"
 #include "platform/core/Layers.h"
@@ -97,7 +98,8 @@ struct Content::Builder {
   Content& content;
   ReadContext ctx;
   std::vector<std::unique_ptr<ReadContext::PathScope>> scopes;
-  std::vector<std::string> expanding_;  // templates being built, outermost first
+  std::vector<std::string> expanding_;     // templates being built, outermost first
+  std::vector<std::string> templatesUsed;  // "res:" references resolved, by store path
 
   Builder(Content& c, std::string file) : content(c), ctx(std::move(file)) {}
 
@@ -185,6 +187,11 @@ struct Content::Builder {
       ctx.Pop();
     }
     type.read(c, fields, ctx);
+    if (type.check)
+      if (std::optional<FieldProblem> problem = type.check(c)) {
+        ctx.Push(problem->field);
+        ctx.Fail(problem->message);
+      }
   }
 
   void ReadComponents(SceneObject& object, const Json& list) {
@@ -350,6 +357,7 @@ struct Content::Builder {
         object = content.LoadTemplate(path);
         if (!object)
           fail("dangling reference \"" + ref.text + "\": no template \"" + path + "\" in the resource store");
+        templatesUsed.push_back(path);
       }
       if (!typeName.empty() && !TypeRegistry::Find(typeName))
         fail("unknown component type \"" + typeName + "\" in \"" + ref.text + "\"");
@@ -460,6 +468,7 @@ SceneObject* Content::LoadTemplate(std::string_view path) {
   templates_[key] = Ref<SceneObject>(raw);
   try {
     builder.ResolveReferences();
+    templateUses_[key] = std::move(builder.templatesUsed);
   } catch (...) {
     templates_.erase(key);
     if (auto owned = Engine::Current().templateScene().Release(*raw)) owned.reset();
@@ -498,7 +507,11 @@ std::shared_ptr<void> Content::Prepare(const std::string& name) const {
 
 void Content::Build(const std::shared_ptr<void>& prepared, Scene& scene) {
   auto& p = *static_cast<Prepared*>(prepared.get());
-  BuildFromJson(p.json, p.label, scene);
+  Builder builder(*this, p.label);
+  std::vector<std::unique_ptr<SceneObject>> roots = builder.BuildScene(p.json);
+  builder.ResolveReferences();
+  CheckNeeds(roots, builder.templatesUsed, p.label);
+  for (auto& root : roots) scene.Adopt(std::move(root));
 }
 
 void Content::BuildFromJson(const Json& json, const std::string& fileLabel, Scene& into) {
@@ -506,6 +519,48 @@ void Content::BuildFromJson(const Json& json, const std::string& fileLabel, Scen
   std::vector<std::unique_ptr<SceneObject>> roots = builder.BuildScene(json);
   builder.ResolveReferences();
   for (auto& root : roots) into.Adopt(std::move(root));
+}
+
+void Content::CheckNeeds(const std::vector<std::unique_ptr<SceneObject>>& roots,
+                         const std::vector<std::string>& templatesUsed, const std::string& file) {
+  // What the scene holds on objects that will be active, so that their `instance` is set.
+  std::unordered_set<std::type_index> present;
+  auto collectPresent = [&](auto& self, const SceneObject& object) -> void {
+    if (!object.activeSelf()) return;
+    for (const auto& c : object.components()) present.insert(TypeRegistry::Of(*c).type);
+    for (const auto& child : object.children()) self(self, *child);
+  };
+  for (const auto& root : roots) collectPresent(collectPresent, *root);
+
+  // Who needs what: every component of the scene, active or not, and of the templates it uses
+  // (and those they use), since copies of them run in the scene.
+  auto check = [&](auto& self, const SceneObject& object, const std::string& where) -> void {
+    for (const auto& c : object.components()) {
+      const ComponentType& type = TypeRegistry::Of(*c);
+      for (std::type_index need : type.needs) {
+        if (present.contains(need)) continue;
+        const ComponentType* needed = TypeRegistry::Find(need);
+        std::string name = needed ? needed->name : need.name();
+        throw ContentError(file, "",
+                           "the scene has no active " + name + ", which " + type.name + " on \"" + where +
+                               object.Path() + "\" needs");
+      }
+    }
+    for (const auto& child : object.children()) self(self, *child, where);
+  };
+  for (const auto& root : roots) check(check, *root, "");
+  std::vector<std::string> pending = templatesUsed;
+  std::unordered_set<std::string> seen;
+  while (!pending.empty()) {
+    std::string path = std::move(pending.back());
+    pending.pop_back();
+    if (!seen.insert(path).second) continue;
+    auto it = templates_.find(path);
+    if (it == templates_.end() || !it->second) continue;
+    check(check, *it->second, "res:");
+    if (auto uses = templateUses_.find(path); uses != templateUses_.end())
+      pending.insert(pending.end(), uses->second.begin(), uses->second.end());
+  }
 }
 
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/Engine.h"
 
@@ -70,12 +71,17 @@ class Content final : public SceneSource {
   /// The parsed JSON of template `key` (found at `file`), read once and kept: the same
   /// template is used by many objects of a scene.
   const Json& TemplateFile(const std::string& key, const std::filesystem::path& file);
+  /// Throws ContentError naming `file` when a component of the scene `roots`, or of a template
+  /// they use, needs a singleton that no active object of the scene carries.
+  void CheckNeeds(const std::vector<std::unique_ptr<SceneObject>>& roots,
+                  const std::vector<std::string>& templatesUsed, const std::string& file);
 
   std::filesystem::path root_;
   std::unique_ptr<Json> settings_;
   std::unordered_map<std::string, Ref<SceneObject>> templates_;
   std::unordered_map<std::string, int> templateReads_;
   std::unordered_map<std::string, std::unique_ptr<Json>> templateFiles_;
+  std::unordered_map<std::string, std::vector<std::string>> templateUses_;  // "res:" paths each uses
 };
 
 }

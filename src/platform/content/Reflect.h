@@ -389,8 +389,15 @@ Json WriteRecord(const T& record) {
   return out;
 }
 
+/// Records: classes that list their fields with a Reflect function. Any other type has no
+/// FieldIO, so a field of a type the reader cannot handle is a compile error, never a silent {}.
 template <class T>
-requires(!ContentAsset<T> && !std::is_enum_v<T> && std::is_class_v<T>) struct FieldIO<T> {
+concept ReflectedRecord = std::is_class_v<T> && requires(T& t, NameListVisitor& v) {
+  t.Reflect(v);
+};
+
+template <ReflectedRecord T>
+requires(!ContentAsset<T>) struct FieldIO<T> {
   static void Read(T& out, const Json& j, ReadContext& ctx) { ReadRecord(out, j, ctx); }
   static Json Write(const T& v) { return WriteRecord(v); }
   static void Remap(T& t, const RefRemap& remap) {
@@ -399,9 +406,14 @@ requires(!ContentAsset<T> && !std::is_enum_v<T> && std::is_class_v<T>) struct Fi
   }
 };
 
-template <class T>
+template <class T, class... Needs>
 bool RegisterComponent(const char* name) {
   ComponentType type;
+  type.needs = {std::type_index(typeid(Needs))...};
+  if constexpr (requires(const T& t) {
+                  { t.CheckFields() } -> std::same_as<std::optional<FieldProblem>>;
+                })
+    type.check = [](const Component& c) { return static_cast<const T&>(c).CheckFields(); };
   type.name = name;
   type.type = std::type_index(typeid(T));
   type.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
@@ -431,6 +443,9 @@ bool RegisterComponent(const char* name) {
 
 #define EMBER_CONCAT_INNER(a, b) a##b
 #define EMBER_CONCAT(a, b) EMBER_CONCAT_INNER(a, b)
-/// Registers a component type under its class name (in a .cpp file, at namespace scope).
-#define EMBER_COMPONENT(Type) \
-  static const bool EMBER_CONCAT(ember_registered_, __LINE__) = ::ember::RegisterComponent<Type>(#Type)
+/// Registers a component type under its class name (in a .cpp file, at namespace scope). The
+/// types after it, if any, are the singletons it dereferences through their `instance`: the
+/// content loader refuses a scene that holds this type and lacks one of them.
+#define EMBER_COMPONENT(Type, ...)                              \
+  static const bool EMBER_CONCAT(ember_registered_, __LINE__) = \
+      ::ember::RegisterComponent<Type __VA_OPT__(, ) __VA_ARGS__>(#Type)

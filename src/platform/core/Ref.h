@@ -1,12 +1,14 @@
 #pragma once
 // Generation-checked handles. Every scene object and component registers in one table; a Ref
 // names a slot and the generation it expects. When the thing is destroyed its slot's generation
-// moves on, so old Refs compare equal to null and dereference to nothing.
+// moves on, so old Refs compare equal to null. Dereferencing an empty or stale Ref with -> or *
+// stops the program with a message naming the type and the caller; get() is the checked way.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Recycler.h"
@@ -68,6 +70,10 @@ class Object {
   Handle handle_;
 };
 
+/// Writes "dereferenced an empty (or stale) Ref<type>", the caller's place and the stack to
+/// stderr, and aborts. Kept out of line so that the check in -> and * stays a compare and a branch.
+[[noreturn]] void FailDereference(Handle handle, const std::type_info& type);
+
 /// A weak reference to an Object of type T (or derived). Never owns; cheap to copy.
 template <class T>
 class Ref {
@@ -81,8 +87,9 @@ class Ref {
 
   /// The object, or null once it has been destroyed.
   T* get() const { return static_cast<T*>(HandleTable::Resolve(handle_)); }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  /// The object; an empty or stale Ref stops the program (see FailDereference).
+  T* operator->() const { return Checked(); }
+  T& operator*() const { return *Checked(); }
   explicit operator bool() const { return get() != nullptr; }
 
   bool operator==(std::nullptr_t) const { return get() == nullptr; }
@@ -103,6 +110,13 @@ class Ref {
   Handle& mutableHandle() { return handle_; }
 
  private:
+  T* Checked() const {
+    T* object = get();
+    if (!object) [[unlikely]]
+      FailDereference(handle_, typeid(T));
+    return object;
+  }
+
   Handle handle_;
 };
 

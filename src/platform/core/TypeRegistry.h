@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -53,6 +54,14 @@ class RefRemap {
   mutable bool sorted_ = true;
 };
 
+/// A field value that the types accept but the component cannot use: the field's name and
+/// what it must hold. Components state such rules in `std::optional<FieldProblem> CheckFields()
+/// const`, beside their field list; the content loader reports them as content errors.
+struct FieldProblem {
+  std::string field;
+  std::string message;
+};
+
 struct ComponentType {
   std::string name;
   std::type_index type{typeid(void)};
@@ -67,6 +76,11 @@ struct ComponentType {
   void (*read)(Component& component, const Json& fields, ReadContext& context) = nullptr;
   /// Writes every field as JSON.
   void (*write)(const Component& component, Json& out) = nullptr;
+  /// The type's own rules on its field values (null when it has none).
+  std::optional<FieldProblem> (*check)(const Component& component) = nullptr;
+  /// Component types that this one reaches through their static `instance` without a check:
+  /// a scene that holds this type must hold each of them too.
+  std::vector<std::type_index> needs;
 };
 
 class TypeRegistry {
