@@ -33,5 +33,18 @@ TEST(StressTest, TheCrowdStaysAtItsSizeAndTheObjectsStopGrowing) {
   EXPECT_LE(late["objects"].get<int>(), early["objects"].get<int>() + 20);
 }
 
+// Seven weapons in a crowd: contacts and queries come in an order that the seed decides, not the
+// memory layout, so the same seed gives the same run.
+TEST(StressTest, TheSameSeedGivesTheSameRunWithEveryWeapon) {
+  auto run = [] {
+    Json report = Stress(300, 6);
+    for (const char* key : {"wallSeconds", "frameMs", "peakRssMB"}) report.erase(key);
+    return report;
+  };
+  Json first = run();
+  EXPECT_EQ(first["weapons"].size(), 7u);
+  EXPECT_EQ(run(), first);
+}
+
 }
 }
