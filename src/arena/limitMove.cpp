@@ -11,7 +11,7 @@ EMBER_COMPONENT(limitMove);
 void limitMove::OnTriggerEnter2D(Collider2D& other) {
   SceneObject& entering = other.object();
   if (!entering.CompareTag("Player")) return;
-  Log::Info(entering.name);
+  Log::Debug(entering.name);  // a trace line: shown with --verbose
   ember::Transform* safeSpot = transform().parent();
   if (!safeSpot) {
     Log::Error("limitMove on " + object().Path() + " has no parent to put the hero back at");

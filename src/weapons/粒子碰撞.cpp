@@ -8,5 +8,5 @@ using namespace ember;
 EMBER_COMPONENT(粒子碰撞);
 
 void 粒子碰撞::OnParticleTriggered(SceneObject& particle) {
-  Log::Info("Enemy was triggered by particle: " + particle.name);
+  Log::Debug("Enemy was triggered by particle: " + particle.name);
 }
