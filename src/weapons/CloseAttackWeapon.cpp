@@ -25,10 +25,7 @@ void CloseAttackWeapon::SetStats() {
 }
 
 void CloseAttackWeapon::Update() {
-  if (statsUpdated) {
-    statsUpdated = false;
-    SetStats();
-  }
+  if (TakeStatsUpdate()) SetStats();
   const WeaponStats& s = currentStats();
   if (!TickCounter(attackCounter_, s.timeBetweenAttacks, Time::deltaTime) || !damager) return;
 

@@ -24,10 +24,7 @@ void ProjectileWeapon::SetStats() {
 }
 
 void ProjectileWeapon::Update() {
-  if (statsUpdated) {
-    statsUpdated = false;
-    SetStats();
-  }
+  if (TakeStatsUpdate()) SetStats();
   const WeaponStats& s = currentStats();
   if (!TickCounter(shotCounter_, s.timeBetweenAttacks, Time::deltaTime) || !projectile) return;
 

@@ -34,8 +34,7 @@ void SpinWeapon::Update() {
     spawnCounter_ = timeBetweenSpawn;
     PlaceRing();
   }
-  if (statsUpdated) {
-    statsUpdated = false;
+  if (TakeStatsUpdate()) {
     SetStats();
     if (fireballToSpawn) PoolResourceManager::Instance().ReturnObjectsToPoolByPoolName(fireballToSpawn->name);
     spawnCounter_ = 0.0f;

@@ -29,6 +29,13 @@ class Weapon : public ember::Component {
   /// The hero's permanent attack points as a float (added to most kinds' damage).
   static float HeroAttack();
 
+  /// True once after each level-up: clears `statsUpdated`, for the kind to re-apply its level.
+  bool TakeStatsUpdate() {
+    bool updated = statsUpdated;
+    statsUpdated = false;
+    return updated;
+  }
+
   /// The firing timer: counts `counter` down by `dt`; when it reaches 0 it is set to `interval`
   /// (not increased by it, so a late frame does not shorten the next interval) and true is
   /// returned: fire once.

@@ -21,10 +21,7 @@ void WeaponThrower::SetStats() {
 }
 
 void WeaponThrower::Update() {
-  if (statsUpdated) {
-    statsUpdated = false;
-    SetStats();
-  }
+  if (TakeStatsUpdate()) SetStats();
   const WeaponStats& s = currentStats();
   if (!TickCounter(throwCounter_, s.timeBetweenAttacks, Time::deltaTime) || !damager) return;
 

@@ -32,10 +32,7 @@ void ZoneWeapon::SetStats() {
 }
 
 void ZoneWeapon::Update() {
-  if (statsUpdated) {
-    statsUpdated = false;
-    SetStats();
-  }
+  if (TakeStatsUpdate()) SetStats();
   if (!TickCounter(spawnCounter_, spawnTime_, Time::deltaTime) || !damager) return;
 
   SceneObject* zone = PoolResourceManager::Instance().GetObjectFromPool(damager->object(), true, 1, true);

@@ -51,8 +51,5 @@ void 全屏激光::Update() {
     }
     if (SFXManager* sfx = SFXManager::instance.get()) sfx->PlaySFX(8);
   }
-  if (statsUpdated) {
-    statsUpdated = false;
-    SetStats();
-  }
+  if (TakeStatsUpdate()) SetStats();
 }

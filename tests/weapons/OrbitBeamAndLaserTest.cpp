@@ -8,11 +8,11 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "arena/EnemyArena.h"
 #include "meta/saveControl.h"
 #include "platform/render/Render.h"
 #include "weapons/EnemyDamager.h"
 #include "weapons/SpinWeapon.h"
+#include "weapons/WeaponFixture.h"
 #include "weapons/全屏激光.h"
 #include "weapons/激光武器.h"
 #include "weapons/激光独有敌人伤害.h"
@@ -20,33 +20,14 @@
 namespace ember::test {
 namespace {
 
-class OrbitBeamAndLaserTest : public ::testing::Test {
+class OrbitBeamAndLaserTest : public WeaponFixture {
  protected:
-  /// The template's weapon on an object of its own at `at`, not yet started.
-  template <class W>
-  W& MakeWeapon(const std::string& weaponTemplate, glm::vec2 at = {0, 0}) {
-    std::string name = "Test" + std::to_string(++made_);
-    arena.BuildScene(R"({"objects": [{"template": ")" + weaponTemplate + R"(", "name": ")" + name +
-                     R"(", "transform": {"position": [)" + std::to_string(at.x) + "," + std::to_string(at.y) +
-                     ",0]}}]}");
-    return *arena.Object(name).GetComponent<W>();
-  }
-  std::vector<SceneObject*> InPlay(const std::string& pool) {
-    std::vector<SceneObject*> out;
-    if (Pool* p = PoolResourceManager::Instance().FindPool(pool))
-      for (int i = 0; i < p->rootObj->transform().childCount(); ++i)
-        if (SceneObject& o = p->rootObj->transform().GetChild(i).object(); o.activeSelf()) out.push_back(&o);
-    return out;
-  }
   /// A standing enemy that takes many hits.
   EnemyController& Target(glm::vec2 at) {
     EnemyController& e = arena.TakeDummy({at.x, at.y, 0});
     e.health = 10000;
     return e;
   }
-
-  EnemyArena arena{[](myPlayerModel& pm) { pm.攻击力 = 5; }};
-  int made_ = 0;
 };
 
 TEST_F(OrbitBeamAndLaserTest, ARingStartsHalfAStepFromPlusXAtRadiusThreeFacingTheCentre) {
@@ -56,7 +37,7 @@ TEST_F(OrbitBeamAndLaserTest, ARingStartsHalfAStepFromPlusXAtRadiusThreeFacingTh
   };
   for (const Case& c : {Case{4, {45, 135, 225, 315}}, Case{1, {180}}, Case{2, {90, 270}}}) {
     SCOPED_TRACE(c.amount);
-    auto& weapon = MakeWeapon<SpinWeapon>("Weapons/环绕火球", {1, 2});
+    auto& weapon = MakeWeapon<SpinWeapon>("Weapons/环绕火球", {1, 2, 0});
     for (WeaponStats& level : weapon.stats) level.amount = c.amount;
     arena.Step();
     std::vector<SceneObject*> ring = InPlay("Fireball");
@@ -131,7 +112,7 @@ TEST_F(OrbitBeamAndLaserTest, TheBeamsSwitchOnUpToTheirAmountAndTheirTimelineEnd
 }
 
 TEST_F(OrbitBeamAndLaserTest, ABeamHurtsAnEnemyOncePerContactThatBegins) {
-  auto& weapon = MakeWeapon<全屏激光>("Weapons/全屏激光", {0, 0});
+  auto& weapon = MakeWeapon<全屏激光>("Weapons/全屏激光");
   for (WeaponStats& level : weapon.stats) level.amount = 1;
   EnemyController& enemy = Target({0.1f, 3});
   float hit = weapon.stats[0].damage + 5;
@@ -146,7 +127,7 @@ TEST_F(OrbitBeamAndLaserTest, ABeamHurtsAnEnemyOncePerContactThatBegins) {
 class LaserTest : public OrbitBeamAndLaserTest {
  protected:
   激光武器& MakeLaser(float wait, float end, glm::vec2 at = {1, 1}) {
-    auto& laser = MakeWeapon<激光武器>("Weapons/激光武器", at);
+    auto& laser = MakeWeapon<激光武器>("Weapons/激光武器", glm::vec3(at, 0));
     for (WeaponStats& level : laser.stats) {
       level.timeBetweenAttacks = wait;
       level.duration = end;

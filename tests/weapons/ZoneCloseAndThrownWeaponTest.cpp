@@ -8,40 +8,18 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "arena/EnemyArena.h"
 #include "platform/physics/Physics.h"
 #include "weapons/CloseAttackWeapon.h"
 #include "weapons/EnemyDamager.h"
 #include "weapons/ThrownWeapon.h"
+#include "weapons/WeaponFixture.h"
 #include "weapons/WeaponThrower.h"
 #include "weapons/ZoneWeapon.h"
 
 namespace ember::test {
 namespace {
 
-class ZoneCloseAndThrownWeaponTest : public ::testing::Test {
- protected:
-  /// The template's weapon on an object of its own at `at`, not yet started.
-  template <class W>
-  W& MakeWeapon(const std::string& weaponTemplate, glm::vec3 at = {0, 0, 0}) {
-    std::string name = "Test" + std::to_string(++made_);
-    arena.BuildScene(R"({"objects": [{"template": ")" + weaponTemplate + R"(", "name": ")" + name +
-                     R"(", "transform": {"position": [)" + std::to_string(at.x) + "," + std::to_string(at.y) +
-                     "," + std::to_string(at.z) + "]}}]}");
-    return *arena.Object(name).GetComponent<W>();
-  }
-  /// The areas of `pool` in play.
-  std::vector<SceneObject*> InPlay(const std::string& pool) {
-    std::vector<SceneObject*> out;
-    if (Pool* p = PoolResourceManager::Instance().FindPool(pool))
-      for (int i = 0; i < p->rootObj->transform().childCount(); ++i)
-        if (SceneObject& o = p->rootObj->transform().GetChild(i).object(); o.activeSelf()) out.push_back(&o);
-    return out;
-  }
-
-  EnemyArena arena{[](myPlayerModel& pm) { pm.攻击力 = 5; }};
-  int made_ = 0;
-};
+using ZoneCloseAndThrownWeaponTest = WeaponFixture;
 
 TEST_F(ZoneCloseAndThrownWeaponTest, StrikesStandOnACircleFromStraightAboveClockwiseFacingOutward) {
   struct Case {
