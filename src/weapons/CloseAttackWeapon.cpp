@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "arena/PlayerController.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Time.h"
 #include "pool/PoolResourceManager.h"
@@ -12,7 +13,7 @@
 
 using namespace ember;
 
-EMBER_COMPONENT(CloseAttackWeapon);
+EMBER_COMPONENT(CloseAttackWeapon, PlayerController);
 
 void CloseAttackWeapon::Start() {
   SetStats();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/trigonometric.hpp>
 
+#include "arena/PlayerController.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Time.h"
 #include "pool/PoolResourceManager.h"
@@ -11,7 +12,7 @@
 
 using namespace ember;
 
-EMBER_COMPONENT(SpinWeapon);
+EMBER_COMPONENT(SpinWeapon, PlayerController);
 
 void SpinWeapon::SetStats() {
   const WeaponStats& s = currentStats();

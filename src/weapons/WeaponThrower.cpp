@@ -1,5 +1,6 @@
 #include "weapons/WeaponThrower.h"
 
+#include "arena/PlayerController.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Time.h"
 #include "pool/PoolResourceManager.h"
@@ -8,7 +9,7 @@
 
 using namespace ember;
 
-EMBER_COMPONENT(WeaponThrower);
+EMBER_COMPONENT(WeaponThrower, PlayerController);
 
 void WeaponThrower::Start() {
   SetStats();

@@ -1,5 +1,6 @@
 #include "weapons/ZoneWeapon.h"
 
+#include "arena/PlayerController.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Time.h"
 #include "pool/PoolResourceManager.h"
@@ -8,7 +9,7 @@
 
 using namespace ember;
 
-EMBER_COMPONENT(ZoneWeapon);
+EMBER_COMPONENT(ZoneWeapon, PlayerController);
 
 namespace {
 

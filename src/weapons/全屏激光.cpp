@@ -1,5 +1,6 @@
 #include "weapons/全屏激光.h"
 
+#include "arena/PlayerController.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -10,7 +11,7 @@
 
 using namespace ember;
 
-EMBER_COMPONENT(全屏激光);
+EMBER_COMPONENT(全屏激光, PlayerController);
 
 SceneObject* 全屏激光::Beam(int index) const {
   SceneObject* beam =

@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "arena/EnemyController.h"
+#include "arena/PlayerController.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
@@ -11,7 +12,7 @@
 
 using namespace ember;
 
-EMBER_COMPONENT(激光武器);
+EMBER_COMPONENT(激光武器, PlayerController);
 
 bool 激光武器::hasTarget() const {
   // An enemy standing exactly at the world's origin cannot be a target.
