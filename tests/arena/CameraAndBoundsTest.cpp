@@ -8,6 +8,7 @@
 #include "arena/PlayerController.h"
 #include "arena/PlayerHealthController.h"
 #include "platform/core/Time.h"
+#include "platform/input/VariableJoystick.h"
 #include "platform/render/Render.h"
 #include "support/Arena.h"
 
@@ -32,6 +33,20 @@ TEST(CameraAndBoundsTest, TheCameraFollowsTheHeroAtItsOwnDepthAndStaysWhereHeDie
   ASSERT_FALSE(hero.object().activeSelf());
   arena.Step(120);
   EXPECT_EQ(camera.transform().position(), glm::vec3(4, -3, depth)) << "where he died, at its own depth";
+}
+
+TEST(CameraAndBoundsTest, AFollowerKeepsItsOffsetFromTheHeroAfterHeMoved) {
+  Arena arena;
+  arena.StopEnemies();
+  arena.BuildScene(
+      R"({"objects": [{"name": "Shadow", "components": [{"type": "followPlayer", "offset": [0, -0.5, 2]}]}]})");
+  PlayerController::instance->variableJoystick->Hold({1, 0});
+  arena.Step(30);
+  PlayerController::instance->variableJoystick->ReleaseHold();
+  glm::vec3 hero = PlayerController::instance->transform().position();
+  ASSERT_GT(hero.x, 1.0f) << "the hero walked";
+  EXPECT_EQ(arena.Object("Shadow").transform().position(), hero + glm::vec3(0, -0.5f, 2))
+      << "late, after the walk";
 }
 
 TEST(CameraAndBoundsTest, AFireballCirclesTheHeroAQuarterTurnIn045SecondsAndRestsWhileFrozen) {
