@@ -1,9 +1,9 @@
 #include "app/RunReport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <numeric>
 
 #include "arena/EnemyController.h"
 #include "arena/LevelManager.h"
@@ -27,18 +27,42 @@ double PeakRssMB() {
   return 0.0;
 }
 
+void FrameStats::Add(double seconds) {
+  double ms = seconds * 1000.0;
+  if (!(ms >= 0.0)) ms = 0.0;  // NaN or negative: a frame of no time
+  ++count_;
+  sumMs_ += ms;
+  maxMs_ = std::max(maxMs_, ms);
+  double position = ms > kLowestMs ? std::log10(ms / kLowestMs) * kBinsPerDecade : 0.0;
+  auto bin = static_cast<std::size_t>(std::min(position, static_cast<double>(bins_.size() - 1)));
+  ++bins_[bin];
+}
+
+double FrameStats::PercentileMs(double q) const {
+  if (count_ == 0) return 0.0;
+  // The rank of the frame asked for, as a sorted list of every frame would give it.
+  auto rank = static_cast<long long>(std::clamp(q, 0.0, 1.0) * static_cast<double>(count_ - 1));
+  long long seen = 0;
+  for (std::size_t bin = 0; bin < bins_.size(); ++bin) {
+    seen += bins_[bin];
+    if (seen > rank) {
+      // The bin's upper edge, but no frame was longer than the longest.
+      double upper = kLowestMs * std::pow(10.0, static_cast<double>(bin + 1) / kBinsPerDecade);
+      return std::min(upper, maxMs_);
+    }
+  }
+  return maxMs_;
+}
+
 namespace {
 
 Json FrameJson(const FrameStats* stats) {
   Json out = {{"mean", 0.0}, {"p50", 0.0}, {"p99", 0.0}, {"max", 0.0}};
-  if (!stats || stats->frameMs.empty()) return out;
-  std::vector<float> ms = stats->frameMs;
-  std::sort(ms.begin(), ms.end());
-  auto at = [&](double q) { return ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1))]; };
-  out["mean"] = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
-  out["p50"] = at(0.5);
-  out["p99"] = at(0.99);
-  out["max"] = ms.back();
+  if (!stats || stats->count() == 0) return out;
+  out["mean"] = stats->meanMs();
+  out["p50"] = stats->PercentileMs(0.5);
+  out["p99"] = stats->PercentileMs(0.99);
+  out["max"] = stats->maxMs();
   return out;
 }
 

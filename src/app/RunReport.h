@@ -1,14 +1,35 @@
 #pragma once
 // The run report: what a run did, as JSON, for tests, soak runs and benchmarks.
 
+#include <array>
+#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace app {
 
-struct FrameStats {
-  std::vector<float> frameMs;
-  void Add(double seconds) { frameMs.push_back(static_cast<float>(seconds * 1000.0)); }
+/// Frame times of a run in fixed memory, however long it lasts: exact count, mean and maximum,
+/// and percentiles from a histogram of logarithmic bins (each about 2 % wide, from 1 µs to
+/// 100 s; a frame outside falls into the first or the last bin).
+class FrameStats {
+ public:
+  void Add(double seconds);
+
+  long long count() const { return count_; }
+  double meanMs() const { return count_ ? sumMs_ / static_cast<double>(count_) : 0.0; }
+  double maxMs() const { return maxMs_; }
+  /// The frame time that a share `q` (0 … 1) of the frames does not exceed, to the width of a
+  /// bin; never above the maximum. 0 without frames.
+  double PercentileMs(double q) const;
+
+  static constexpr int kBinsPerDecade = 120;
+  static constexpr double kLowestMs = 1e-3;
+  static constexpr int kDecades = 8;
+
+ private:
+  long long count_ = 0;
+  double sumMs_ = 0.0;
+  double maxMs_ = 0.0;
+  std::array<std::uint32_t, kBinsPerDecade * kDecades> bins_{};
 };
 
 struct ReportInputs {
