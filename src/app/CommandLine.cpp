@@ -1,5 +1,8 @@
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <iostream>
 
 #include "app/Options.h"
@@ -15,12 +18,40 @@ std::optional<glm::vec2> ParsePair(const std::string& text) {
     std::string a = text.substr(0, comma), b = text.substr(comma + 1);
     float x = std::stof(a, &used1), y = std::stof(b, &used2);
     if (used1 != a.size() || used2 != b.size()) return std::nullopt;
-    if (x < -1 || x > 1 || y < -1 || y > 1) return std::nullopt;
+    if (!std::isfinite(x) || !std::isfinite(y) || x < -1 || x > 1 || y < -1 || y > 1) return std::nullopt;
     return glm::vec2(x, y);
   } catch (const std::exception&) {
     return std::nullopt;
   }
 }
+
+// Rejects NaN and the infinities, which pass every range check.
+const CLI::Validator kFinite(
+    [](std::string& text) -> std::string {
+      double value = 0;
+      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return "expected a finite number, got " + text;
+      return {};
+    },
+    "FINITE");
+
+// A scene is a file name of content/scenes/: letters, digits, '_' and '-', at most 64 of them.
+const CLI::Validator kSceneName(
+    [](std::string& text) -> std::string {
+      bool plain = !text.empty() && text.size() <= 64 &&
+                   std::all_of(text.begin(), text.end(),
+                               [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
+      return plain ? std::string()
+                   : "expected a scene name (letters, digits, _ and -, at most 64), got \"" + text + "\"";
+    },
+    "NAME");
+
+const CLI::Validator kNotEmpty(
+    [](std::string& text) -> std::string {
+      return text.empty() ? "expected a folder, got an empty name" : "";
+    },
+    "DIR");
 
 }
 
@@ -30,20 +61,22 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
 
   double seconds = 0, dt = 0;
   long long frames = 0;
-  unsigned long long seed = 0;
+  std::string seedText;
   int stress = 0;
   std::string joystick;
 
-  cli.add_option("--scene", out.scene, "Start in the scene content/scenes/NAME.json (Main: the arena)");
+  cli.add_option("--scene", out.scene, "Start in the scene content/scenes/NAME.json (Main: the arena)")
+      ->check(kSceneName);
   cli.add_flag("--headless", out.headless, "No window and no audio; run as fast as possible");
-  auto* secondsOpt =
-      cli.add_option("--seconds", seconds, "Stop after S simulated seconds")->check(CLI::PositiveNumber);
-  auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
+  auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S simulated seconds")
+                         ->check(kFinite & CLI::Range(1e-3, 1e7));
+  auto* framesOpt =
+      cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::Range(1LL, 1'000'000'000LL));
   secondsOpt->excludes(framesOpt);
   auto* dtOpt = cli.add_option("--dt", dt, "Fixed frame time in seconds (headless default 1/60)")
-                    ->check(CLI::Range(1e-6, 1.0));
-  auto* seedOpt = cli.add_option("--seed", seed, "Seed of every random draw");
-  cli.add_option("--data-dir", out.dataDir, "Directory of the save file and preferences");
+                    ->check(kFinite & CLI::Range(1e-6, 1.0));
+  auto* seedOpt = cli.add_option("--seed", seedText, "Seed of every random draw (0 ... 2^64 - 1)");
+  cli.add_option("--data-dir", out.dataDir, "Directory of the save file and preferences")->check(kNotEmpty);
   cli.add_option("--settings", out.settingsFile, "User settings file (JSON)")->check(CLI::ExistingFile);
   cli.add_option("--content", out.contentDir, "Content folder")->check(CLI::ExistingDirectory);
   auto* joystickOpt = cli.add_option("--joystick", joystick, "Hold the joystick at X,Y (each -1 ... 1)");
@@ -64,6 +97,18 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
       if (!out.joystick)
         throw CLI::ValidationError("--joystick", "expected X,Y with each in -1 ... 1, got " + joystick);
     }
+    if (*seedOpt) {
+      unsigned long long seed = 0;
+      auto [end, ec] = std::from_chars(seedText.data(), seedText.data() + seedText.size(), seed);
+      if (ec != std::errc() || end != seedText.data() + seedText.size())
+        throw CLI::ValidationError("--seed", "expected a whole number from 0 to 2^64 - 1, got " + seedText);
+      out.seed = seed;
+    }
+    // A fixed frame time turns seconds into frames: a run shorter than one frame would do nothing.
+    double frameTime = *dtOpt ? dt : (out.headless ? 1.0 / 60.0 : 0.0);
+    if (*secondsOpt && frameTime > 0 && std::llround(seconds / frameTime) < 1)
+      throw CLI::ValidationError("--seconds",
+                                 "shorter than one frame of " + std::to_string(frameTime) + " s");
     if (*levelOpt && out.weapons.empty())
       throw CLI::ValidationError("--weapon-level", "needs at least one --weapon");
   } catch (const CLI::CallForHelp& e) {
@@ -76,7 +121,6 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   if (*secondsOpt) out.seconds = seconds;
   if (*framesOpt) out.frames = frames;
   if (*dtOpt) out.dt = dt;
-  if (*seedOpt) out.seed = seed;
   if (*stressOpt) out.stress = stress;
   return std::nullopt;
 }

@@ -26,14 +26,16 @@
 namespace app {
 namespace {
 
+// True once the text has reached its file: a full disk shows only when the buffer is flushed.
 bool WriteReport(const std::string& target, const std::string& text) {
   if (target == "-") {
     std::cout << text << std::endl;
-    return true;
+    return static_cast<bool>(std::cout);
   }
   std::ofstream out(target, std::ios::binary);
   out << text << '\n';
-  return static_cast<bool>(out);
+  out.close();
+  return !out.fail();
 }
 
 std::string ChooseScene(const Options& options, Runtime& runtime) {

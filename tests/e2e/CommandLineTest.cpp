@@ -148,10 +148,33 @@ TEST(CommandLineTest, BadOptionsPrintUsageAndExitWith2) {
                                              {"--joystick", "2,0"},
                                              {"--joystick", "1"},
                                              {"--seconds", "1", "--frames", "2"},
-                                             {"--dt", "-1"}}) {
+                                             {"--dt", "-1"},
+                                             // Values that used to pass every check:
+                                             {"--dt", "nan"},
+                                             {"--seconds", "1e30"},
+                                             {"--seconds", "nan"},
+                                             {"--seconds", "1e-9"},
+                                             {"--headless", "--seconds", "0.005"},  // under one frame
+                                             {"--scene", std::string(256, 'M')},
+                                             {"--scene", "../Main"},
+                                             {"--frames", "9223372036854775808"},
+                                             {"--frames", "0"},
+                                             {"--seed", "-1"},
+                                             {"--seed", "18446744073709551616"},
+                                             {"--joystick", "nan,0"},
+                                             {"--data-dir", ""}}) {
     ProgramResult r = RunProgram(args);
-    EXPECT_EQ(r.status, 2) << args[0];
-    EXPECT_NE(r.err.find("--headless"), std::string::npos) << "usage shown for " << args[0];
+    std::string shown = args[0] + " " + (args.size() > 1 ? args.back().substr(0, 20) : "");
+    EXPECT_EQ(r.status, 2) << shown << "\n" << r.err;
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << "usage shown for " << shown;
+  }
+}
+
+TEST(CommandLineTest, AnOutputThatCannotBeWrittenExitsWith1) {
+  for (const char* option : {"--report", "--screenshot"}) {
+    ProgramResult r = RunProgram({"--headless", "--scene", "Main", "--frames", "2", option, "/dev/full"});
+    EXPECT_EQ(r.status, 1) << option << ": a full device takes nothing";
+    EXPECT_NE(r.err.find("/dev/full"), std::string::npos) << r.err;
   }
 }
 

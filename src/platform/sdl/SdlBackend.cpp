@@ -5,6 +5,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <map>
 
 #include "platform/core/Application.h"
@@ -332,9 +335,24 @@ bool SdlBackend::Screenshot(const std::filesystem::path& file) {
   }
   // Opaque: the clear colour's alpha is the renderer's business, not the picture's.
   for (std::size_t i = 3; i < frame.rgba.size(); i += 4) frame.rgba[i] = 255;
-  bool ok = IMG_SavePNG(surface, file.string().c_str()) == 0;
+  // Through a stdio stream of our own: a write that fails only when the buffer is flushed (a
+  // full disk) is seen at fflush and fclose, which the image library's own file does not report.
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (!out) {
+    SDL_FreeSurface(surface);
+    error_ = "cannot write " + file.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  SDL_RWops* stream = SDL_RWFromFP(out, SDL_FALSE);
+  bool encoded = stream && IMG_SavePNG_RW(surface, stream, 1) == 0;
+  std::string why = encoded ? "" : IMG_GetError();
+  bool flushed = std::fflush(out) == 0 && !std::ferror(out);
+  if (encoded && !flushed) why = std::strerror(errno);
+  bool closed = std::fclose(out) == 0;
+  if (encoded && flushed && !closed) why = std::strerror(errno);
   SDL_FreeSurface(surface);
-  if (!ok) error_ = "cannot write " + file.string() + ": " + IMG_GetError();
+  bool ok = encoded && flushed && closed;
+  if (!ok) error_ = "cannot write " + file.string() + ": " + why;
   return ok;
 }
 
