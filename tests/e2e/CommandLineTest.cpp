@@ -141,6 +141,35 @@ TEST(CommandLineTest, ASaveFileThatIsNotADatabaseIsKeptAside) {
   EXPECT_FALSE(ProfileJson(data / "SaveFile.db").empty()) << "a fresh default profile";
 }
 
+// A record nested a hundred thousand levels deep used to crash every start; now the file is
+// kept aside like any damaged one and the run starts with a fresh profile.
+TEST(CommandLineTest, ASaveNestedTooDeepIsKeptAsideAndTheRunStarts) {
+  TempDir data;
+  ASSERT_EQ(RunProgram({"--headless", "--scene", "Main", "--frames", "2", "--data-dir", data.path().string()})
+                .status,
+            0);
+  sqlite3* handle = nullptr;
+  ASSERT_EQ(sqlite3_open((data / "SaveFile.db").c_str(), &handle), SQLITE_OK);
+  std::string deep = "{\"playerInfos\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(handle, "UPDATE records SET json = ? WHERE key = 'player'", -1, &st, nullptr);
+  sqlite3_bind_text(st, 1, deep.c_str(), static_cast<int>(deep.size()), SQLITE_TRANSIENT);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+  sqlite3_finalize(st);
+  sqlite3_close(handle);
+
+  ProgramResult r = RunProgram({"--headless", "--scene", "Main", "--frames", "2", "--data-dir",
+                                data.path().string(), "--report", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(Json::parse(r.out)["errors"].dump().find("nested deeper than 256 levels"), std::string::npos);
+  int kept = 0;
+  for (auto& e : fs::directory_iterator(data.path()))
+    kept += e.path().filename().string().rfind("SaveFile.damaged-", 0) == 0 &&
+            e.path().filename().string().find('-', 17) == std::string::npos;
+  EXPECT_EQ(kept, 1) << "the deep file kept aside";
+  EXPECT_FALSE(ProfileJson(data / "SaveFile.db").empty()) << "a fresh default profile";
+}
+
 TEST(CommandLineTest, BadOptionsPrintUsageAndExitWith2) {
   for (std::vector<std::string> args :
        std::vector<std::vector<std::string>>{{"--bogus"},

@@ -440,7 +440,9 @@ Json Content::ReadJsonFile(const fs::path& file, const std::string& label) {
   buffer << in.rdbuf();
   std::string text = buffer.str();
   try {
-    return Json::parse(text);
+    return ParseJsonDocument(text);
+  } catch (const JsonTooDeep& e) {
+    throw ContentError(name, LineAndColumn(text, e.byte), e.what());
   } catch (const nlohmann::json::parse_error& e) {
     std::string message = e.what();
     // nlohmann's text starts with "[json.exception.parse_error.101] parse error at line ..."

@@ -4,6 +4,47 @@
 
 namespace ember {
 
+namespace {
+
+/// Where the first level deeper than kMaxJsonDepth opens: a scan that skips strings.
+std::size_t TooDeepAt(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return text.size();
+}
+
+}
+
+Json ParseJsonDocument(std::string_view text) {
+  // The parser keeps its levels on the heap; the callback sees each level open and stops the
+  // document at the first one too deep, before a tree that deep exists.
+  int depth = 0;
+  auto check = [&](int, Json::parse_event_t event, Json&) {
+    if (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) {
+      if (++depth > kMaxJsonDepth) throw JsonTooDeep(TooDeepAt(text));
+    } else if (event == Json::parse_event_t::object_end || event == Json::parse_event_t::array_end) {
+      --depth;
+    }
+    return true;
+  };
+  return Json::parse(text.begin(), text.end(), check);
+}
+
 std::string ReadContext::Where() const {
   std::string where;
   for (const auto& p : path_) where += "/" + p;

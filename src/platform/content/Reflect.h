@@ -33,6 +33,22 @@ namespace ember {
 
 using Json = nlohmann::ordered_json;
 
+/// Documents nested deeper than this are refused before anything is built from them: reading,
+/// copying and building objects all recurse once per level, and a file of a hundred thousand
+/// levels would overflow the stack.
+inline constexpr int kMaxJsonDepth = 256;
+
+/// Thrown by ParseJsonDocument for a document nested deeper than kMaxJsonDepth; `byte` is where
+/// the level too many begins.
+struct JsonTooDeep : std::runtime_error {
+  explicit JsonTooDeep(std::size_t at)
+      : std::runtime_error("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"), byte(at) {}
+  std::size_t byte;
+};
+
+/// Json::parse with the depth capped: throws Json::parse_error for bad syntax and JsonTooDeep.
+Json ParseJsonDocument(std::string_view text);
+
 /// Bad content: names the file, the place in it (a JSON path) and what was expected.
 class ContentError : public std::runtime_error {
  public:

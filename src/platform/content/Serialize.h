@@ -20,8 +20,14 @@ std::string ToJson(const T& record, int indent = -1) {
 /// are ignored (a record written by a later version still loads). Returns the error, if any.
 template <class T>
 std::optional<std::string> FromJson(std::string_view text, T& record, const std::string& label = "record") {
-  Json json = Json::parse(text, nullptr, false);
-  if (json.is_discarded()) return label + ": not valid JSON";
+  Json json;
+  try {
+    json = ParseJsonDocument(text);
+  } catch (const JsonTooDeep& e) {
+    return label + ": " + e.what();
+  } catch (const Json::exception&) {
+    return label + ": not valid JSON";
+  }
   if (!json.is_object()) return label + ": expected a JSON object";
   // Keep only the known keys, so that strict field reading applies to the values alone.
   NameListVisitor names;

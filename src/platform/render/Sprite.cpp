@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/content/Content.h"
+#include "platform/content/Reflect.h"
 #include "platform/render/Render.h"
 
 namespace ember {
@@ -193,7 +194,9 @@ bool ParsePix(std::string_view text, const std::string& label, const std::string
   PixReader reader{label, storePath, error};
   Json j;
   try {
-    j = Json::parse(text);
+    j = ParseJsonDocument(text);
+  } catch (const JsonTooDeep& e) {
+    return reader.Fail("", e.what());
   } catch (const Json::parse_error& e) {
     std::string what = e.what();
     // nlohmann's text is "[json.exception.parse_error.101] parse error at line 3, column 5: ...".

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
 
@@ -11,6 +12,7 @@
 #include "platform/content/Serialize.h"
 #include "platform/core/Core.h"
 #include "platform/render/Render.h"
+#include "support/TempDir.h"
 
 namespace ember::test {
 namespace {
@@ -204,6 +206,61 @@ TEST(SerializeTest, ReferencesRoundTripAsPathsInTheirFile) {
   EXPECT_EQ(copy.targets[0].get(), &copyB);
   EXPECT_EQ(copy.targets[1].get(), nullptr);
   EXPECT_EQ(copy.targets[2].get(), &copyA);
+}
+
+}
+}
+
+namespace ember::test {
+namespace {
+
+std::string Nested(int depth, const std::string& open, const std::string& close, const std::string& inner) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += open;
+  text += inner;
+  for (int i = 0; i < depth; ++i) text += close;
+  return text;
+}
+
+// Every reader of a document refuses one nested past the cap with a clear error, before a tree
+// that deep is built (copying or destroying it would recurse as deep); a deep but modest one reads.
+TEST(DeepDocumentTest, EveryReaderRefusesADocumentNestedPastTheCap) {
+  struct Reader {
+    const char* name;
+    std::function<std::string(const std::string&)> read;  // the error, empty when read
+  };
+  TempDir dir;
+  const Reader readers[] = {
+      {"content and settings files",
+       [&](const std::string& text) -> std::string {
+         std::ofstream(dir / "deep.json") << text;
+         try {
+           Content::ReadJsonFile(dir / "deep.json", "deep.json");
+           return "";
+         } catch (const ContentError& e) {
+           return e.what();
+         }
+       }},
+      {"sprites",
+       [](const std::string& text) {
+         PixSheet sheet;
+         std::string error;
+         ParsePix(text, "deep.pix", "Art/deep", sheet, error);
+         return error;
+       }},
+      {"save records",
+       [](const std::string& text) {
+         Inner record;
+         return FromJson(text, record, "SaveFile.db: record").value_or("");
+       }},
+  };
+  for (const Reader& reader : readers) {
+    SCOPED_TRACE(reader.name);
+    std::string tooDeep = "{\"rows\":" + Nested(100000, "[", "]", "1") + "}";
+    std::string error = reader.read(tooDeep);
+    EXPECT_NE(error.find("nested deeper than 256 levels"), std::string::npos) << error;
+    EXPECT_EQ(reader.read("{\"x\":" + Nested(200, "[", "]", "1") + "}").find("nested"), std::string::npos);
+  }
 }
 
 }
