@@ -1,5 +1,9 @@
 #include "meta/saveControl.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "platform/content/Serialize.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Storage.h"
@@ -18,6 +22,21 @@ myPlayerModel saveControl::DefaultProfile() {
       PlayerInfo(5, true, "英雄5", 110, 22, 5),
   };
   return m;
+}
+
+namespace {
+
+// Gold, attack, health and speed points are counts: a negative one is no profile the game wrote.
+std::optional<std::string> NegativeValue(const myPlayerModel& m) {
+  const std::pair<const char*, int> counts[] = {
+      {"金币", m.金币}, {"攻击力", m.攻击力}, {"血量", m.血量}, {"移动速度", m.移动速度}};
+  for (const auto& [name, value] : counts)
+    if (value < 0)
+      return "SaveFile.db: record \"player\": " + std::string(name) + " is negative (" +
+             std::to_string(value) + ")";
+  return std::nullopt;
+}
+
 }
 
 bool saveControl::LoadEasy() {
@@ -42,7 +61,9 @@ bool saveControl::LoadEasy() {
       return false;
   }
   myPlayerModel profile;
-  if (auto error = FromJson(loaded.json, profile, "SaveFile.db: record \"player\"")) {
+  std::optional<std::string> error = FromJson(loaded.json, profile, "SaveFile.db: record \"player\"");
+  if (!error) error = NegativeValue(profile);
+  if (error) {
     std::string movedTo = file.MoveAside(*error);
     Log::Error("the profile could not be read as " + std::string(kRecordType) + ": " + *error);
     if (movedTo.empty()) storeUnavailable_ = true;

@@ -1,5 +1,8 @@
 #include "progression/CoinController.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "arena/ArenaBounds.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Engine.h"
@@ -11,13 +14,24 @@ using namespace ember;
 
 EMBER_COMPONENT(CoinController, UIController, SFXManager);
 
+namespace {
+
+// A sum of coins stops at the largest int instead of wrapping to a negative.
+int SaturatingAdd(int a, int b) {
+  long long sum = static_cast<long long>(a) + b;
+  return static_cast<int>(
+      std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}
+
 void CoinController::Awake() {
   instance = this;
 }
 
 void CoinController::AddCoins(int coinsToAdd) {
-  currentCoins += coinsToAdd;
-  collected_ += coinsToAdd;
+  currentCoins = SaturatingAdd(currentCoins, coinsToAdd);
+  collected_ = SaturatingAdd(collected_, coinsToAdd);
   UIController::instance->UpdateCoins();
   SFXManager::instance->PlaySFXPitched(2);
 }

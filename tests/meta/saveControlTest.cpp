@@ -78,14 +78,18 @@ TEST_F(SaveControlTest, UnreadableProfilesAreMovedAsideAndReplacedByTheDefault) 
     const char* type;
     const char* json;
   };
-  // Another record type under the key, and a profile whose fields have the wrong kinds.
+  // Another record type under the key, a profile whose fields have the wrong kinds, numbers
+  // beyond an int (they used to wrap: 2147483648 health made a dead hero) and negative counts.
   for (const Case& c :
-       {Case{"PlayerModel", R"({"金币": 999})"}, Case{"myPlayerModel", R"({"金币": "lots"})"}}) {
+       {Case{"PlayerModel", R"({"金币": 999})"}, Case{"myPlayerModel", R"({"金币": "lots"})"},
+        Case{"myPlayerModel", R"({"血量": 2147483648})"}, Case{"myPlayerModel", R"({"金币": 99999999999})"},
+        Case{"myPlayerModel", R"({"金币": -5})"}, Case{"myPlayerModel", R"({"移动速度": -1})"}}) {
     SaveFile::CloseAll();
     for (auto& p : MovedAside(world.dataDir().path())) std::filesystem::remove(p);
     ASSERT_TRUE(SaveFile::Named().Save("player", c.type, c.json));
     save.InitializeData();
-    EXPECT_EQ(save.pm.金币, 0) << c.type;
+    EXPECT_EQ(save.pm.金币, 0) << c.json;
+    EXPECT_EQ(save.pm.血量, 0) << c.json;
     EXPECT_EQ(save.pm.playerInfos.size(), 5u);
     auto moved = MovedAside(world.dataDir().path());
     ASSERT_EQ(moved.size(), 1u) << c.type;

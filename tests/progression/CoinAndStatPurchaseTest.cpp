@@ -38,6 +38,14 @@ TEST_F(CoinTest, CollectingAndSpendingShowTheTotalButOnlyCollectingSounds) {
   EXPECT_EQ(AudioOutput::Current().playsOf("SFX/pickup"), before + 1);
 }
 
+TEST_F(CoinTest, APurseNearTheLargestIntStopsThereInsteadOfWrapping) {
+  coins.AddCoins(2147483600);
+  coins.AddCoins(2147483647);
+  EXPECT_EQ(coins.currentCoins, 2147483647);
+  EXPECT_EQ(coins.coinsCollected(), 2147483647);
+  EXPECT_EQ(ui.coinText->text, "Coins: 2147483647");
+}
+
 TEST_F(CoinTest, ADroppedCoinLiesOffsetAndWaitsForTheHero) {
   coins.DropCoin({6, 6, 0}, 1);
   arena.Step(20);

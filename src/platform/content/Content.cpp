@@ -449,6 +449,11 @@ Json Content::ReadJsonFile(const fs::path& file, const std::string& label) {
     auto pos = message.find("] ");
     throw ContentError(name, LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0),
                        "syntax error: " + (pos == std::string::npos ? message : message.substr(pos + 2)));
+  } catch (const nlohmann::json::exception& e) {
+    // The parser's other errors, such as a number too large for a double (1e400).
+    std::string message = e.what();
+    auto pos = message.find("] ");
+    throw ContentError(name, "", pos == std::string::npos ? message : message.substr(pos + 2));
   }
 }
 

@@ -11,11 +11,14 @@
 // header only in .cpp files: it brings in the JSON library.
 
 #include <algorithm>
+#include <cmath>
 #include <concepts>
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <stdexcept>
@@ -130,22 +133,47 @@ concept NamedEnum = std::is_enum_v<E> && requires(E e) {
 
 const char* JsonTypeName(const Json& j);
 
+/// Numbers are read only when the field's type holds them: an integer outside its range (a
+/// saved 2147483648 would wrap to a negative) or a number that is not finite is an error.
 template <class T>
 struct NumberIO {
   static void Read(T& out, const Json& j, ReadContext& ctx) {
+    using Limits = std::numeric_limits<T>;
     if constexpr (std::is_integral_v<T>) {
-      if (!j.is_number_integer()) {
-        if (j.is_number_float() &&
-            j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
-          out = static_cast<T>(j.get<double>());
-          return;
+      auto fail = [&](const std::string& found) {
+        ctx.Fail("expected an integer from " + std::to_string(Limits::min()) + " to " +
+                 std::to_string(Limits::max()) + ", found " + found);
+      };
+      if (j.is_number_unsigned()) {
+        auto v = j.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(Limits::max())) fail(j.dump());
+        out = static_cast<T>(v);
+      } else if (j.is_number_integer()) {
+        auto v = j.get<std::int64_t>();
+        if constexpr (std::is_signed_v<T>) {
+          if (v < static_cast<std::int64_t>(Limits::min()) || v > static_cast<std::int64_t>(Limits::max()))
+            fail(j.dump());
+        } else if (v < 0 || static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(Limits::max())) {
+          fail(j.dump());
         }
-        ctx.Fail(std::string("expected an integer, found ") + JsonTypeName(j));
+        out = static_cast<T>(v);
+      } else if (j.is_number_float()) {
+        double v = j.get<double>();
+        // Whole and within range: compared as doubles, so nothing out of range is converted.
+        if (!std::isfinite(v) || v != std::floor(v) || v < static_cast<double>(Limits::min()) ||
+            v > static_cast<double>(Limits::max()))
+          fail(j.dump());
+        out = static_cast<T>(v);
+      } else {
+        fail(JsonTypeName(j));
       }
-    } else if (!j.is_number()) {
-      ctx.Fail(std::string("expected a number, found ") + JsonTypeName(j));
+    } else {
+      if (!j.is_number()) ctx.Fail(std::string("expected a number, found ") + JsonTypeName(j));
+      double v = j.get<double>();
+      if (!std::isfinite(v) || std::abs(v) > static_cast<double>(Limits::max()))
+        ctx.Fail("expected a finite number, found " + j.dump());
+      out = static_cast<T>(v);
     }
-    out = j.get<T>();
   }
   static Json Write(const T& v) { return v; }
 };

@@ -202,6 +202,10 @@ bool ParsePix(std::string_view text, const std::string& label, const std::string
     // nlohmann's text is "[json.exception.parse_error.101] parse error at line 3, column 5: ...".
     auto at = what.find("parse error");
     return reader.Fail("", "not valid JSON: " + (at == std::string::npos ? what : what.substr(at)));
+  } catch (const Json::exception& e) {
+    std::string what = e.what();
+    auto at = what.find("] ");
+    return reader.Fail("", "not valid JSON: " + (at == std::string::npos ? what : what.substr(at + 2)));
   }
   if (!j.is_object()) return reader.Fail("", "expected a JSON object with a palette and rows or frames");
   for (auto& [key, value] : j.items())

@@ -263,5 +263,56 @@ TEST(DeepDocumentTest, EveryReaderRefusesADocumentNestedPastTheCap) {
   }
 }
 
+struct Numbers {
+  int i = 7;
+  unsigned u = 7;
+  float f = 7;
+  template <class V>
+  void Reflect(V& v) {
+    v("i", i);
+    v("u", u);
+    v("f", f);
+  }
+};
+
+// A number is taken only when its field's type holds it: nothing wraps, nothing is infinite.
+TEST(NumberFieldTest, NumbersOutsideTheirTypeAreErrorsAndEdgesAreKept) {
+  struct Case {
+    const char* json;
+    bool ok;
+  };
+  const Case cases[] = {
+      {R"({"i": 2147483647, "u": 4294967295, "f": 3.0e38})", true},
+      {R"({"i": -2147483648, "u": 0, "f": -1.5})", true},
+      {R"({"i": 3.0})", true},
+      {R"({"i": 2147483648})", false},
+      {R"({"i": 99999999999})", false},
+      {R"({"i": -2147483649})", false},
+      {R"({"i": 1.5})", false},
+      {R"({"i": 1e300})", false},
+      {R"({"u": -1})", false},
+      {R"({"u": 4294967296})", false},
+      {R"({"f": 1e39})", false},
+      {R"({"f": 1e400})", false},
+  };
+  for (const Case& c : cases) {
+    Numbers n;
+    std::optional<std::string> error = FromJson(c.json, n, "record");
+    EXPECT_EQ(!error, c.ok) << c.json << ": " << error.value_or("read");
+    if (!c.ok) {
+      EXPECT_EQ(n.i, 7) << "a record with an error is left as it was";
+    }
+  }
+  TempDir dir;
+  std::ofstream(dir / "huge.json")
+      << R"({"objects": [{"name": "A", "transform": {"position": [1e400, 0, 0]}}]})";
+  try {
+    Content::ReadJsonFile(dir / "huge.json", "huge.json");
+    ADD_FAILURE() << "a number too large for a double was taken";
+  } catch (const ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("huge.json"), std::string::npos) << e.what();
+  }
+}
+
 }
 }
