@@ -106,6 +106,11 @@ void Autoplay::HandlePanels() {
     ui->PauseUnpause();
     return;
   }
+  if (ui->storageNotice && ui->storageNotice->activeSelf()) {
+    // Read, then acknowledged.
+    if (Transform* ok = ui->storageNotice->transform().Find("OK"); ok && ++framesOnNotice_ >= 60)
+      UiDriver::Click(ok->object());
+  }
   if (ui->levelUpPanel && ui->levelUpPanel->activeSelf()) {
     ++choices_;
     // A stat the purse covers now and then; otherwise a weapon; otherwise skip.

@@ -28,6 +28,7 @@ class Autoplay {
   int choices_ = 0;
   bool reviveUsed_ = false;
   int framesOnEndScreen_ = 0;
+  int framesOnNotice_ = 0;
 };
 
 }

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/storage/Storage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -34,7 +35,8 @@ namespace {
     UiActions::Add("PurchaseHealth", &UIController::PurchaseHealth) &&
     UiActions::Add("PurchasePickupRange", &UIController::PurchasePickupRange) &&
     UiActions::Add("PurchaseMaxWeapons", &UIController::PurchaseMaxWeapons) &&
-    UiActions::Add("复活", &UIController::复活);
+    UiActions::Add("复活", &UIController::复活) &&
+    UiActions::Add("DismissStorageNotice", &UIController::DismissStorageNotice);
 }
 
 void UIController::Awake() {
@@ -46,6 +48,7 @@ void UIController::Awake() {
 }
 
 void UIController::Start() {
+  ShowStorageNotices();
   // A button that would load a scene the content lacks is hidden rather than dead; it shows
   // again by itself once the scene is there.
   const SceneSource* scenes = Engine::Current().sceneSource();
@@ -55,6 +58,23 @@ void UIController::Start() {
   for (Button* button : buttons)
     for (const UiCall& call : button->onClick.calls)
       if (call.target == this && call.method == "GoToMainMenu") button->object().SetActive(false);
+}
+
+void UIController::ShowStorageNotices() {
+  // Each notice is shown once: taking them empties the queue. They are errors of the run too.
+  std::vector<std::string> notices = SaveFile::TakePlayerNotices();
+  if (notices.empty()) return;
+  std::string text;
+  for (const std::string& notice : notices) {
+    Log::Error("told the player: " + notice);
+    text += (text.empty() ? "" : "\n") + notice;
+  }
+  if (storageNoticeText) storageNoticeText->SetText(text);
+  if (storageNotice) storageNotice->SetActive(true);
+}
+
+void UIController::DismissStorageNotice() {
+  if (storageNotice) storageNotice->SetActive(false);
 }
 
 void UIController::OnDestroy() {

@@ -34,10 +34,16 @@ class UIController : public ember::Component {
       pickupRangeUpgradeDisplay, maxWeaponsUpgradeDisplay;
   /// Shown for a few seconds of real time when revive is pressed and no advert can be shown.
   ember::Ref<ember::SceneObject> reviveNotice;
+  /// Tells the player, once, that a save file could not be read and was kept aside; its text
+  /// is `storageNoticeText` and its button calls DismissStorageNotice. The run goes on under it.
+  ember::Ref<ember::SceneObject> storageNotice;
+  ember::Ref<ember::Text> storageNoticeText;
 
   void Awake() override;
-  /// Hides the buttons that would load `mainMenuName` when the content has no such scene.
+  /// Hides the buttons that would load `mainMenuName` when the content has no such scene, and
+  /// shows the storage's notices for the player, if any.
   void Start() override;
+  void DismissStorageNotice();
   void OnDestroy() override;
   void Update() override;
 
@@ -80,9 +86,12 @@ class UIController : public ember::Component {
     v("pickupRangeUpgradeDisplay", pickupRangeUpgradeDisplay);
     v("maxWeaponsUpgradeDisplay", maxWeaponsUpgradeDisplay);
     v("reviveNotice", reviveNotice);
+    v("storageNotice", storageNotice);
+    v("storageNoticeText", storageNoticeText);
   }
 
  private:
+  void ShowStorageNotices();
   void LoadSceneAtNormalSpeed(const std::string& name);
   ember::Routine HideReviveNotice();
   ember::RoutineHandle noticeRoutine_;

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "arena/PlayerHealthController.h"
 #include "platform/core/Application.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
@@ -138,6 +140,30 @@ TEST(UIControllerTest, ReviveSaysThatNoAdvertCanBeShown) {
   arena.StepSeconds(1.0);
   EXPECT_FALSE(saysNoAdvert()) << "a notice, not a fixture";
   EXPECT_TRUE(endScreen.activeSelf());
+}
+
+// A save file the game could not read is kept aside; the first screen says so once, and the
+// player dismisses it.
+TEST(UIControllerTest, ADamagedSaveIsToldToThePlayerOnceAndDismissed) {
+  Harness world;
+  std::ofstream(world.dataDir() / "SaveFile.db") << "not a database";
+  world.runtime().StartScene("Main");
+  world.Step();
+  UIController& ui = *UIController::instance;
+  ASSERT_TRUE(ui.storageNotice && ui.storageNotice->activeSelf());
+  EXPECT_NE(ui.storageNoticeText->text.find("SaveFile.damaged-"), std::string::npos)
+      << ui.storageNoticeText->text;
+  std::vector<std::string> errors = Log::ErrorLines();
+  EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                          [](const std::string& line) { return line.find("told the player") != std::string::npos; }))
+      << "in the run report's errors";
+  EXPECT_EQ(Time::timeScale, 1.0f) << "the run goes on under it";
+  ASSERT_TRUE(UiDriver::ClickPath("Canvas/StorageNotice/OK")) << UiDriver::lastFailure();
+  EXPECT_FALSE(ui.storageNotice->activeSelf());
+
+  world.runtime().StartScene("Main");  // a restart: the notice was shown once
+  world.Step();
+  EXPECT_FALSE(UIController::instance->storageNotice->activeSelf());
 }
 
 }
