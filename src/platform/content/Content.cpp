@@ -440,7 +440,11 @@ Json Content::ReadJsonFile(const fs::path& file, const std::string& label) {
   buffer << in.rdbuf();
   std::string text = buffer.str();
   try {
-    return ParseJsonDocument(text);
+    std::vector<std::string> duplicates;
+    Json json = ParseJsonDocument(text, &duplicates);
+    for (const std::string& key : duplicates)
+      Log::Warning(name + ": the key \"" + key + "\" appears twice in one object; the last one is used");
+    return json;
   } catch (const JsonTooDeep& e) {
     throw ContentError(name, LineAndColumn(text, e.byte), e.what());
   } catch (const nlohmann::json::parse_error& e) {

@@ -1,5 +1,6 @@
 #include "platform/content/Reflect.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace ember {
@@ -30,15 +31,35 @@ std::size_t TooDeepAt(std::string_view text) {
 
 }
 
-Json ParseJsonDocument(std::string_view text) {
+Json ParseJsonDocument(std::string_view text, std::vector<std::string>* duplicateKeys) {
   // The parser keeps its levels on the heap; the callback sees each level open and stops the
   // document at the first one too deep, before a tree that deep exists.
   int depth = 0;
-  auto check = [&](int, Json::parse_event_t event, Json&) {
-    if (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) {
-      if (++depth > kMaxJsonDepth) throw JsonTooDeep(TooDeepAt(text));
-    } else if (event == Json::parse_event_t::object_end || event == Json::parse_event_t::array_end) {
-      --depth;
+  std::vector<std::vector<std::string>> keys;  // of each open object, when duplicates are wanted
+  auto check = [&](int, Json::parse_event_t event, Json& parsed) {
+    switch (event) {
+      case Json::parse_event_t::object_start:
+      case Json::parse_event_t::array_start:
+        if (++depth > kMaxJsonDepth) throw JsonTooDeep(TooDeepAt(text));
+        if (duplicateKeys && event == Json::parse_event_t::object_start) keys.emplace_back();
+        break;
+      case Json::parse_event_t::object_end:
+      case Json::parse_event_t::array_end:
+        --depth;
+        if (duplicateKeys && event == Json::parse_event_t::object_end && !keys.empty()) keys.pop_back();
+        break;
+      case Json::parse_event_t::key:
+        if (duplicateKeys && !keys.empty()) {
+          const std::string& key = parsed.get_ref<const std::string&>();
+          std::vector<std::string>& seen = keys.back();
+          if (std::find(seen.begin(), seen.end(), key) != seen.end())
+            duplicateKeys->push_back(key);
+          else
+            seen.push_back(key);
+        }
+        break;
+      case Json::parse_event_t::value:
+        break;
     }
     return true;
   };

@@ -50,7 +50,9 @@ struct JsonTooDeep : std::runtime_error {
 };
 
 /// Json::parse with the depth capped: throws Json::parse_error for bad syntax and JsonTooDeep.
-Json ParseJsonDocument(std::string_view text);
+/// With `duplicateKeys`, every key that appears a second time in one object is added to it (the
+/// parser keeps the last value, so the first is silently lost otherwise).
+Json ParseJsonDocument(std::string_view text, std::vector<std::string>* duplicateKeys = nullptr);
 
 /// Bad content: names the file, the place in it (a JSON path) and what was expected.
 class ContentError : public std::runtime_error {

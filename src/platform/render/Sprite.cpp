@@ -7,6 +7,7 @@
 
 #include "platform/content/Content.h"
 #include "platform/content/Reflect.h"
+#include "platform/core/Log.h"
 #include "platform/render/Render.h"
 
 namespace ember {
@@ -194,7 +195,10 @@ bool ParsePix(std::string_view text, const std::string& label, const std::string
   PixReader reader{label, storePath, error};
   Json j;
   try {
-    j = ParseJsonDocument(text);
+    std::vector<std::string> duplicates;
+    j = ParseJsonDocument(text, &duplicates);
+    for (const std::string& key : duplicates)
+      Log::Warning(label + ": the key \"" + key + "\" appears twice in one object; the last one is used");
   } catch (const JsonTooDeep& e) {
     return reader.Fail("", e.what());
   } catch (const Json::parse_error& e) {

@@ -314,5 +314,28 @@ TEST(NumberFieldTest, NumbersOutsideTheirTypeAreErrorsAndEdgesAreKept) {
   }
 }
 
+// The parser keeps the last of two equal keys, silently losing the first: the readers of content
+// and sprites say so, naming the file and the key; keys in different objects are no duplicates.
+TEST(DuplicateKeyTest, ContentAndSpriteReadersWarnAboutAKeyGivenTwice) {
+  TempDir dir;
+  const std::string twice = R"({"rows": ["a"], "name": "x", "inner": {"name": "y"}, "rows": ["b"]})";
+  std::ofstream(dir / "twice.json") << twice;
+  LogCapture log;
+  Json read = Content::ReadJsonFile(dir / "twice.json", "scenes/twice.json");
+  EXPECT_EQ(read["rows"][0], "b") << "the last one is used";
+  PixSheet sheet;
+  std::string error;
+  ParsePix(twice, "Art/twice.pix", "Art/twice", sheet, error);
+  for (const char* file : {"scenes/twice.json", "Art/twice.pix"}) {
+    int warnings = 0;
+    for (const LogCapture::Line& line : log.Lines())
+      if (line.level == LogLevel::Warning && line.text.find(file) != std::string::npos) {
+        ++warnings;
+        EXPECT_NE(line.text.find("\"rows\" appears twice"), std::string::npos) << line.text;
+      }
+    EXPECT_EQ(warnings, 1) << file << ": \"name\" in two objects is not a duplicate";
+  }
+}
+
 }
 }
