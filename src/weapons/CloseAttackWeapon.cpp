@@ -20,8 +20,7 @@ void CloseAttackWeapon::Start() {
 }
 
 void CloseAttackWeapon::SetStats() {
-  const WeaponStats& s = currentStats();
-  if (damager) damager->Configure(s.damage + HeroAttack(), s.duration, s.range);
+  if (damager) ApplyLevelTo(*damager);
   attackCounter_ = 0.0f;
 }
 
@@ -44,8 +43,7 @@ void CloseAttackWeapon::Update() {
     float length = glm::length(d);
     float facing = length > 1e-5f ? glm::degrees(std::atan2(-d.x, d.y)) : 0.0f;
     strike->transform().SetRotation(AngleAxis(facing, {0.0f, 0.0f, 1.0f}));
-    if (auto* area = strike->GetComponent<EnemyDamager>())
-      area->Configure(s.damage + HeroAttack(), s.duration, s.range);
+    if (auto* area = strike->GetComponent<EnemyDamager>()) ApplyLevelTo(*area);
   }
   if (SFXManager* sfx = SFXManager::instance.get()) sfx->PlaySFXPitched(9);
 }

@@ -18,7 +18,7 @@ void ProjectileWeapon::Start() {
 
 void ProjectileWeapon::SetStats() {
   const WeaponStats& s = currentStats();
-  if (damager) damager->Configure(s.damage, s.duration, s.range);
+  if (damager) ApplyLevelTo(*damager, false);  // the one kind without the attack bonus
   shotCounter_ = 0.0f;
   if (projectile) projectile->moveSpeed = s.speed;
 }
@@ -37,10 +37,7 @@ void ProjectileWeapon::Update() {
     // Counter-clockwise about the axis into the screen: the up axis becomes (−sin θ, cos θ).
     copy->transform().SetRotation(AngleAxis(360.0f / s.amount * static_cast<float>(i), {0.0f, 0.0f, 1.0f}));
     copy->transform().SetPosition({from.x, from.y, 0.0f});
-    // The pool copies idle projectiles, which carry the statistics of the level they were made
-    // at: each one fired takes the current level's.
-    if (auto* area = copy->GetComponentInChildren<EnemyDamager>(true))
-      area->Configure(s.damage, s.duration, s.range);
+    if (auto* area = copy->GetComponentInChildren<EnemyDamager>(true)) ApplyLevelTo(*area, false);
     if (auto* mover = copy->GetComponent<Projectile>()) mover->moveSpeed = s.speed;
   }
   if (SFXManager* sfx = SFXManager::instance.get()) sfx->PlaySFXPitched(6);

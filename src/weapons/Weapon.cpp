@@ -5,6 +5,7 @@
 #include "arena/PlayerController.h"
 #include "meta/saveControl.h"
 #include "platform/content/Reflect.h"
+#include "weapons/EnemyDamager.h"
 
 using namespace ember;
 
@@ -24,6 +25,11 @@ void Weapon::LevelUp() {
 
 float Weapon::HeroAttack() {
   return static_cast<float>(saveControl::instance().pm.攻击力);
+}
+
+void Weapon::ApplyLevelTo(EnemyDamager& area, bool withAttack) const {
+  const WeaponStats& s = currentStats();
+  area.Configure(s.damage + (withAttack ? HeroAttack() : 0.0f), s.duration, s.range);
 }
 
 bool Weapon::TickCounter(float& counter, float interval, float dt) {

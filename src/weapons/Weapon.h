@@ -9,6 +9,8 @@
 #include "platform/render/Render.h"
 #include "weapons/WeaponStats.h"
 
+class EnemyDamager;
+
 class Weapon : public ember::Component {
  public:
   /// One entry per level; entry 0 is the first level.
@@ -28,6 +30,10 @@ class Weapon : public ember::Component {
   const WeaponStats& currentStats() const { return stats[static_cast<std::size_t>(weaponLevel)]; }
   /// The hero's permanent attack points as a float (added to most kinds' damage).
   static float HeroAttack();
+  /// Gives `area` the current level's damage (plus the hero's attack unless `withAttack` is
+  /// false), life and size. Kinds apply it to their template and to every copy they take: the
+  /// pool makes new copies from idle ones, which carry the level they were made at.
+  void ApplyLevelTo(EnemyDamager& area, bool withAttack = true) const;
 
   /// True once after each level-up: clears `statsUpdated`, for the kind to re-apply its level.
   bool TakeStatsUpdate() {

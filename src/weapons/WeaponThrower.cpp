@@ -16,8 +16,7 @@ void WeaponThrower::Start() {
 }
 
 void WeaponThrower::SetStats() {
-  const WeaponStats& s = currentStats();
-  if (damager) damager->Configure(s.damage + HeroAttack(), s.duration, s.range);
+  if (damager) ApplyLevelTo(*damager);
   throwCounter_ = 0.0f;
 }
 
@@ -33,8 +32,7 @@ void WeaponThrower::Update() {
     SceneObject* thrown = pools.GetObjectFromPool(damager->object(), true, 1, true);
     if (!thrown) break;
     thrown->transform().SetPosition(from);
-    if (auto* area = thrown->GetComponentInChildren<EnemyDamager>(true))
-      area->Configure(s.damage + HeroAttack(), s.duration, s.range);
+    if (auto* area = thrown->GetComponentInChildren<EnemyDamager>(true)) ApplyLevelTo(*area);
   }
   if (SFXManager* sfx = SFXManager::instance.get()) sfx->PlaySFXPitched(4);
 }

@@ -11,23 +11,18 @@ using namespace ember;
 
 EMBER_COMPONENT(ZoneWeapon, PlayerController);
 
-namespace {
-
-/// A level's values on a zone: its damage with the hero's attack, life, size and tick interval.
-void Apply(EnemyDamager& zone, const WeaponStats& s) {
-  zone.Configure(s.damage + Weapon::HeroAttack(), s.duration, s.range);
-  zone.timeBetweenDamage = s.speed;
-}
-
-}
-
 void ZoneWeapon::Start() {
   SetStats();
 }
 
+void ZoneWeapon::Apply(EnemyDamager& zone) const {
+  ApplyLevelTo(zone);
+  zone.timeBetweenDamage = currentStats().speed;
+}
+
 void ZoneWeapon::SetStats() {
   const WeaponStats& s = currentStats();
-  if (damager) Apply(*damager, s);
+  if (damager) Apply(*damager);
   spawnTime_ = s.timeBetweenAttacks;
   spawnCounter_ = 0.0f;
 }
@@ -40,8 +35,6 @@ void ZoneWeapon::Update() {
   if (!zone) return;
   glm::vec3 at = transform().position();
   zone->transform().SetPosition({at.x, at.y, 0.0f});
-  // Idle zones in the pool were copied at the level they were made at: each one dropped takes
-  // the current level's values.
-  if (auto* area = zone->GetComponent<EnemyDamager>()) Apply(*area, currentStats());
+  if (auto* area = zone->GetComponent<EnemyDamager>()) Apply(*area);
   if (SFXManager* sfx = SFXManager::instance.get()) sfx->PlaySFXPitched(10);
 }

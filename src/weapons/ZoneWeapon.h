@@ -25,6 +25,8 @@ class ZoneWeapon : public Weapon {
 
  private:
   void SetStats();
+  /// The level on a zone: ApplyLevelTo, and the level's speed as its tick interval.
+  void Apply(EnemyDamager& zone) const;
   /// Seconds between zones (from the level) and to the next one.
   float spawnTime_ = 0.0f;
   float spawnCounter_ = 0.0f;

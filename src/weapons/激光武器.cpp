@@ -36,16 +36,20 @@ void 激光武器::Update() {
       if (hasTarget()) HitAlongTheLine();
       return;
     }
-    laserLength = 0.0f;
     timer_ = 0.0f;
     enemyPosition_ = glm::vec2(0.0f);
-    if (LineRenderer* line = lineRenderer.get()) {
-      line->SetPosition(0, glm::vec3(0.0f));
-      line->SetPosition(1, glm::vec3(0.0f));
-    }
+    HideBeam();
   }
   enemiesHit.clear();
   enemiesHitThisShot.clear();
+}
+
+void 激光武器::HideBeam() {
+  laserLength = 0.0f;
+  if (LineRenderer* line = lineRenderer.get()) {
+    line->SetPosition(0, glm::vec3(0.0f));
+    line->SetPosition(1, glm::vec3(0.0f));
+  }
 }
 
 void 激光武器::UpdateEnemyPosition() {
@@ -64,11 +68,7 @@ void 激光武器::UpdateLineRenderer() {
   glm::vec3 p3 = transform().position();
   glm::vec2 p(p3.x, p3.y);
   if (!hasTarget()) {
-    laserLength = 0.0f;
-    if (line) {
-      line->SetPosition(0, glm::vec3(0.0f));
-      line->SetPosition(1, glm::vec3(0.0f));
-    }
+    HideBeam();
     return;
   }
   float d = glm::length(p - enemyPosition_);

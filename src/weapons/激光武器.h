@@ -51,6 +51,8 @@ class 激光武器 : public Weapon {
  private:
   void UpdateEnemyPosition();
   void UpdateLineRenderer();
+  /// No beam: length 0 and both points at the origin.
+  void HideBeam();
   void HitAlongTheLine();
 
   float shotCounter_ = 0.0f;  // declared with the weapon; not used

@@ -201,12 +201,9 @@ bool ParsePix(std::string_view text, const std::string& label, const std::string
       Log::Warning(label + ": the key \"" + key + "\" appears twice in one object; the last one is used");
   } catch (const JsonTooDeep& e) {
     return reader.Fail("", e.what());
-  } catch (const Json::parse_error& e) {
-    std::string what = e.what();
-    // nlohmann's text is "[json.exception.parse_error.101] parse error at line 3, column 5: ...".
-    auto at = what.find("parse error");
-    return reader.Fail("", "not valid JSON: " + (at == std::string::npos ? what : what.substr(at)));
   } catch (const Json::exception& e) {
+    // Syntax errors and the parser's others (a number too large for a double). nlohmann's text
+    // is "[json.exception.parse_error.101] parse error at line 3, column 5: ...".
     std::string what = e.what();
     auto at = what.find("] ");
     return reader.Fail("", "not valid JSON: " + (at == std::string::npos ? what : what.substr(at + 2)));
