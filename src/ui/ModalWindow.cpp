@@ -1,5 +1,7 @@
 #include "ui/ModalWindow.h"
 
+#include <algorithm>
+
 #include "platform/input/Keyboard.h"
 #include "ui/resourceController.h"
 
@@ -71,6 +73,8 @@ void ModalWindowBase::OpenImage(bool open, const std::string& path) {
 
 void ModalWindowBase::AddButtonFrom(ModalWindowButton* buttonTemplate, const std::string& text,
                                     std::function<void()> action, ModalButtonType type) {
+  if (const ember::RectTransform* rect = buttonTemplate->object().GetComponent<ember::RectTransform>())
+    buttonWidth_ = rect->sizeDelta.x;
   ModalWindowButton& copy = ember::Instantiate(*buttonTemplate, &buttonsRoot->transform());
   copy.object().name = text;
   copy.Init([this](ModalWindowButton& pressed) { ButtonPressedCallback(pressed); }, text, std::move(action),
@@ -80,16 +84,19 @@ void ModalWindowBase::AddButtonFrom(ModalWindowButton* buttonTemplate, const std
 }
 
 void ModalWindowBase::LayOutButtons() {
-  // The row is split into equal cells, one button centred in each.
+  // The row is split into equal cells, one button centred in each at its template's size,
+  // narrowed when the cells are smaller.
   std::erase_if(buttons, [](const ember::Ref<ModalWindowButton>& b) { return !b; });
-  const float n = static_cast<float>(buttons.size());
+  const ember::RectTransform* row = buttonsRoot->GetComponent<ember::RectTransform>();
+  if (!row) return;
+  const float cell = row->sizeDelta.x / static_cast<float>(buttons.size());
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     ember::RectTransform* rect = buttons[i]->object().GetComponent<ember::RectTransform>();
     if (!rect) continue;
-    rect->anchorMin = {static_cast<float>(i) / n, 0.0f};
-    rect->anchorMax = {static_cast<float>(i + 1) / n, 1.0f};
+    const float x = (static_cast<float>(i) + 0.5f) / static_cast<float>(buttons.size());
+    rect->anchorMin = rect->anchorMax = {x, 0.5f};
     rect->anchoredPosition = {0.0f, 0.0f};
-    rect->sizeDelta = {-kButtonGap, 0.0f};
+    rect->sizeDelta = {std::min(buttonWidth_, cell - kButtonGap), row->sizeDelta.y};
   }
 }
 

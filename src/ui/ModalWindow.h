@@ -118,6 +118,7 @@ class ModalWindowBase : public ember::Component {
  private:
   void LayOutButtons();
   bool open_ = false;
+  float buttonWidth_ = 360.0f;  // of the last button template used
 };
 
 template <class T>
