@@ -27,7 +27,8 @@ class Graphic : public Component {
     v("raycastTarget", raycastTarget);
   }
 
-  /// The colour to draw: color multiplied channel by channel by tint.
+  /// The colour to draw: color multiplied channel by channel by tint, its alpha also by the
+  /// CanvasGroups on this object and above.
   Color drawColor() const;
   /// The canvas this graphic belongs to (nearest enabled Canvas on its object or above), or null.
   Canvas* canvas() const;

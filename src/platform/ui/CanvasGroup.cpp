@@ -1,0 +1,50 @@
+#include "platform/ui/CanvasGroup.h"
+
+#include <algorithm>
+
+#include "platform/content/Reflect.h"
+#include "platform/core/Time.h"
+#include "platform/render/Render.h"
+
+namespace ember {
+
+EMBER_COMPONENT(CanvasGroup);
+EMBER_COMPONENT(ShowHideAnimation);
+
+float GroupAlphaOf(const SceneObject& object) {
+  float alpha = 1.0f;
+  for (const Transform* t = &object.transform(); t; t = t->parent())
+    if (const CanvasGroup* group = t->object().GetComponent<CanvasGroup>(); group && group->enabled())
+      alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+  return alpha;
+}
+
+bool ShowHideAnimation::Target() const {
+  const Animator* animator = object().GetComponent<Animator>();
+  return animator && animator->GetBool(parameter);
+}
+
+bool ShowHideAnimation::isPlaying() const {
+  return shown_ != (Target() ? 1.0f : 0.0f);
+}
+
+void ShowHideAnimation::OnEnable() {
+  Apply();
+}
+
+void ShowHideAnimation::Update() {
+  float step = duration > 0.0f ? Time::unscaledDeltaTime / duration : 1.0f;
+  shown_ = Target() ? std::min(1.0f, shown_ + step) : std::max(0.0f, shown_ - step);
+  Apply();
+}
+
+void ShowHideAnimation::Apply() {
+  float eased = 1.0f - (1.0f - shown_) * (1.0f - shown_);
+  if (CanvasGroup* g = group.get()) g->alpha = eased;
+  if (SceneObject* s = scaled.get()) {
+    float scale = hiddenScale + (1.0f - hiddenScale) * eased;
+    s->transform().SetLocalScale({scale, scale, 1.0f});
+  }
+}
+
+}
