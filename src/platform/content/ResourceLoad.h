@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/core/Routine.h"
-#include "platform/render/Render.h"
+#include "platform/render/Sprite.h"
 
 namespace ember {
 
