@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/Sprite.h"
 
 namespace ember {
