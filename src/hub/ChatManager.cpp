@@ -1,0 +1,5 @@
+#include "hub/ChatManager.h"
+
+#include "platform/content/Reflect.h"
+
+EMBER_COMPONENT(ChatManager);

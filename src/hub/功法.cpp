@@ -1,0 +1,37 @@
+#include "hub/功法.h"
+
+#include "hub/HubRows.h"
+#include "hub/TaskReport.h"
+#include "platform/content/Reflect.h"
+#include "platform/ui/Image.h"
+#include "weapons/Weapon.h"
+
+using namespace ember;
+
+EMBER_COMPONENT(功法);
+
+void 功法::Start() {
+  std::vector<std::vector<std::string>> rows;
+  std::vector<const Weapon*> shown;
+  for (const Ref<Weapon>& weapon : 武器) {
+    if (!weapon) continue;
+    std::string levels;
+    for (std::size_t i = 0; i < weapon->stats.size(); ++i) {
+      const std::string& step = weapon->stats[i].upgradeText;
+      if (step.empty()) continue;
+      if (!levels.empty()) levels += "　";
+      levels += std::to_string(i + 1) + "级 " + step;
+    }
+    rows.push_back({weapon->object().name, levels});
+    shown.push_back(weapon.get());
+  }
+  std::vector<SceneObject*> made = FillRows(行模板.get(), 行高, rows, {"名字", "说明"});
+  for (std::size_t i = 0; i < made.size(); ++i)
+    if (Transform* icon = made[i]->transform().Find("图标"))
+      if (auto* image = icon->object().GetComponent<Image>()) image->sprite = shown[i]->icon;
+  ReportTaskDone("基础任务_3");
+}
+
+void 功法::Click(const std::string& 名称) {
+  if (名称 == "关闭") 关闭();
+}

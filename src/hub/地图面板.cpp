@@ -1,0 +1,23 @@
+#include "hub/地图面板.h"
+
+#include "meta/saveControl.h"
+#include "platform/content/Reflect.h"
+#include "platform/core/Engine.h"
+#include "ui/UIManager.h"
+#include "ui/utlPath.h"
+
+using namespace ember;
+
+EMBER_COMPONENT(地图面板);
+
+void 地图面板::Click(const std::string& 名称) {
+  if (名称 == "关闭") {
+    关闭();
+  } else if (名称 == "进入战斗") {
+    // The chosen map is in the profile; it goes to the save file with the run.
+    saveControl::instance().save();
+    std::string scene = 战斗场景;
+    关闭();  // the interface canvas outlives the hub: the panel must not cover the arena
+    Engine::Current().LoadScene(scene);
+  }
+}

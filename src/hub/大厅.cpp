@@ -1,0 +1,62 @@
+#include "hub/大厅.h"
+
+#include "hub/ChatManager.h"
+#include "hub/主页.h"
+#include "hub/功法.h"
+#include "hub/地图面板.h"
+#include "hub/背包.h"
+#include "meta/TaskManager.h"
+#include "meta/saveControl.h"
+#include "platform/content/Reflect.h"
+#include "platform/ui/Text.h"
+#include "ui/ToastModalWindow.h"
+#include "ui/UIManager.h"
+#include "ui/utlPath.h"
+
+using namespace ember;
+
+EMBER_COMPONENT(大厅);
+
+void 大厅::Awake() {
+  basePanel::Awake();
+  // A task done in the hub is told in a toast that goes by itself.
+  TaskManager::任务完成提示 = [](const TaskManager::任务& task) {
+    if (auto* toast = ToastModalWindow::Create(true))
+      toast->SetHeader("任务完成").SetNoImageBody("任务完成：" + task.描述).SetDelay(2.0f).Show();
+  };
+}
+
+void 大厅::OnDestroy() {
+  TaskManager::任务完成提示 = nullptr;
+}
+
+void 大厅::Start() {
+  Refresh();
+}
+
+void 大厅::Refresh() {
+  if (!名字文本) return;
+  std::string name = 主页::StoredName();
+  名字文本->text = name.empty() ? "无名侠客" : name;
+}
+
+void 大厅::Update() {
+  int gold = saveControl::instance().pm.金币;
+  if (gold == shownGold_ || !金币文本) return;
+  shownGold_ = gold;
+  金币文本->text = "金币 " + std::to_string(gold);
+}
+
+void 大厅::Click(const std::string& 名称) {
+  UIManager& ui = UIManager::instance();
+  if (名称 == "背包")
+    ui.ShowPanel<背包>(utlPath::Inventory, UI_Layer::Top);
+  else if (名称 == "功法")
+    ui.ShowPanel<功法>(utlPath::技能, UI_Layer::Top);
+  else if (名称 == "聊天")
+    ui.ShowPanel<ChatManager>(utlPath::聊天室, UI_Layer::Top);
+  else if (名称 == "秘境")
+    ui.ShowPanel<地图面板>(utlPath::秘境, UI_Layer::Mid);
+  else
+    basePanel::Click(名称);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The bag panel: the heroes of the profile (unlocked or not, health and attack) and the
+// attribute points bought in the arena. Read-only; opening it completes the task "基础任务_2".
+
+#include "ui/basePanel.h"
+
+namespace ember {
+class Text;
+}
+
+class 背包 : public basePanel {
+ public:
+  /// A row for one hero (inactive in content), copied once per hero under its own parent.
+  ember::Ref<ember::SceneObject> 行模板;
+  ember::Ref<ember::Text> 属性文本;
+  /// Canvas units from one row to the next, downwards.
+  float 行高 = 150.0f;
+
+  template <class V>
+  void Reflect(V& v) {
+    v("行模板", 行模板);
+    v("属性文本", 属性文本);
+    v("行高", 行高);
+  }
+
+  void Start() override;
+
+ protected:
+  void Click(const std::string& 名称) override;
+};

@@ -1,0 +1,10 @@
+#pragma once
+// The home panel: its start button "开始" sends a returning player to the offline reward and a
+// new one to the main page, where they give their name.
+
+#include "ui/basePanel.h"
+
+class 首页 : public basePanel {
+ protected:
+  void Click(const std::string& 名称) override;
+};
