@@ -27,7 +27,8 @@ Runtime::~Runtime() {
 }
 
 void Runtime::StartScene(const std::string& scene) {
-  if (scene == "Main") saveControl::instance().InitializeData();
+  // Every screen of the game reads the profile; it is loaded (or made) before the first one.
+  if (scene == "Main" || scene == "Hub" || scene == "Title") saveControl::instance().InitializeData();
   engine_->LoadSceneNow(scene);
 }
 

@@ -1,0 +1,87 @@
+// The hub as a player meets it: the home panel's start button, the name prompt of a new
+// player, the hub's panels and the way into the arena on the chosen map, and the returning
+// player's path to the offline reward.
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "hub/主页.h"
+#include "meta/DateManager.h"
+#include "meta/TaskManager.h"
+#include "meta/saveControl.h"
+#include "platform/storage/Storage.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiDriver.h"
+#include "support/Harness.h"
+#include "ui/ModalWindow.h"
+#include "ui/UIManager.h"
+#include "ui/utlPath.h"
+
+namespace ember::test {
+namespace {
+
+class HubFlowTest : public ::testing::Test {
+ protected:
+  HubFlowTest() {
+    DateManager::instance().Unload();
+    world.runtime().StartScene("Hub");
+    world.Step();
+  }
+  void Press(const std::string& path) {
+    ASSERT_TRUE(UiDriver::ClickPath(path)) << path << ": " << UiDriver::lastFailure();
+    world.Step(5);
+  }
+  SceneObject* Find(std::string_view path) {
+    if (SceneObject* o = world.engine().activeScene().Find(path, true)) return o;
+    return world.engine().persistentScene().Find(path, true);
+  }
+  Harness world;
+};
+
+TEST_F(HubFlowTest, ANewPlayerGivesTheirNameAndGoesIntoTheArenaOnTheChosenMap) {
+  Press("Canvas/首页/开始");
+  EXPECT_FALSE(Find("Canvas/首页")->activeSelf()) << "the home panel steps aside";
+  std::vector<ModalWindowShown> open = ModalWindowBase::openWindows();
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(open[0].header, "输入大名");
+  EXPECT_EQ(open[0].body, "你输入的名字将影响剑的颜值");
+
+  ASSERT_TRUE(UiDriver::Type("勇者"));
+  ASSERT_TRUE(UiDriver::Submit());
+  world.Step(90);  // the window's closing animation and the sword's load
+  EXPECT_TRUE(ModalWindowBase::openWindows().empty());
+  EXPECT_EQ(主页::StoredName(), "勇者");
+  EXPECT_EQ(Find("Canvas/大厅/顶栏/名字")->GetComponent<Text>()->text, "勇者");
+  EXPECT_NE(world.engine().activeScene().Find("Sword(Clone)"), nullptr);
+  EXPECT_EQ(SaveFile::Named().HasKey(DateManager::kKey), LoadStatus::Ok) << "the next visit is a returning player's";
+
+  Press("Canvas/大厅/底栏/秘境");
+  ASSERT_NE(UIManager::instance().GetPanel<basePanel>(utlPath::秘境), nullptr);
+  Press("Canvas上中下/中/地图/面板/1");
+  EXPECT_EQ(saveControl::instance().pm.当前地图, 1);
+  Press("Canvas上中下/中/地图/面板/进入战斗");
+  EXPECT_EQ(world.engine().activeScene().name(), "Main");
+  EXPECT_TRUE(world.engine().activeScene().Find("Maps/Cinders")->activeSelf());
+  EXPECT_TRUE(UIManager::instance().OpenPanels().empty()) << "no hub panel covers the arena";
+}
+
+TEST_F(HubFlowTest, TheBagAndSkillsPanelsCompleteTheirTasksAndClose) {
+  Press("Canvas/首页/开始");
+  ASSERT_TRUE(UiDriver::Submit());
+  world.Step(90);
+  for (auto [button, path, panel] : {std::tuple{"背包", utlPath::Inventory, "背包"},
+                                     std::tuple{"功法", utlPath::技能, "技能"}}) {
+    Press(std::string("Canvas/大厅/底栏/") + button);
+    ASSERT_NE(UIManager::instance().GetPanel<basePanel>(path), nullptr) << path;
+    Press(std::string("Canvas上中下/上/") + panel + "/面板/关闭");
+    EXPECT_EQ(UIManager::instance().GetPanel<basePanel>(path), nullptr) << path << " closes";
+  }
+  auto* tasks = FindObjectOfType<TaskManager>();
+  ASSERT_NE(tasks, nullptr);
+  for (const auto& task : tasks->任务列表)
+    if (task.名称 == "基础任务_2" || task.名称 == "基础任务_3") EXPECT_EQ(task.是否满足条件, "完成") << task.名称;
+}
+
+}
+}
