@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <iostream>
+#include <tuple>
 
 #include "app/Options.h"
 
@@ -87,6 +88,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_option("--weapon", out.weapons, "Carry this weapon (repeatable): exactly these, no others offered");
   auto* levelOpt = cli.add_option("--weapon-level", out.weaponLevel, "Raise the --weapon weapons to level N")
                        ->check(CLI::NonNegativeNumber);
+  std::vector<std::string> presses, typed, keys;
+  cli.add_option("--press", presses, "Press the button at object PATH at run time S (PATH@S, repeatable)");
+  cli.add_option("--type", typed, "Type TEXT into the focused field and submit it at run time S (TEXT@S)");
+  cli.add_option("--key", keys, "Press the key NAME at run time S (NAME@S, e.g. Escape@2)");
   cli.add_option("--screenshot", out.screenshot, "Render the last frame to this PNG file");
   cli.add_option("--report", out.report, "Write the run report as JSON to FILE, or - for standard output");
 
@@ -109,6 +114,15 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
     if (*secondsOpt && frameTime > 0 && std::llround(seconds / frameTime) < 1)
       throw CLI::ValidationError("--seconds",
                                  "shorter than one frame of " + std::to_string(frameTime) + " s");
+    for (auto [kind, texts, name] : {std::tuple{UiAction::Kind::Press, &presses, "--press"},
+                                     std::tuple{UiAction::Kind::Type, &typed, "--type"},
+                                     std::tuple{UiAction::Kind::Key, &keys, "--key"}})
+      for (const std::string& text : *texts) {
+        std::string error;
+        auto action = ParseUiAction(kind, text, error);
+        if (!action) throw CLI::ValidationError(name, error);
+        out.uiActions.push_back(*action);
+      }
     if (*levelOpt && out.weapons.empty())
       throw CLI::ValidationError("--weapon-level", "needs at least one --weapon");
   } catch (const CLI::CallForHelp& e) {

@@ -12,6 +12,7 @@
 #include "app/RunReport.h"
 #include "app/Runtime.h"
 #include "app/StressMode.h"
+#include "app/UiScript.h"
 #include "app/WeaponChoice.h"
 #include "arena/EnemyController.h"
 #include "platform/content/Reflect.h"
@@ -40,7 +41,10 @@ bool WriteReport(const std::string& target, const std::string& text) {
 
 std::string ChooseScene(const Options& options, Runtime& runtime) {
   if (!options.scene.empty()) return options.scene;
-  return runtime.content().Exists("Title") ? "Title" : "Main";
+  // The first screen the content has: the title, else the hub, else the arena.
+  for (const char* first : {"Title", "Hub"})
+    if (runtime.content().Exists(first)) return first;
+  return "Main";
 }
 
 bool HasScenes(const std::filesystem::path& root) {
@@ -157,10 +161,12 @@ int Play(const Options& options) {
       return false;
     };
     Autoplay bot;
+    UiScript script(options.uiActions);
     if (options.joystick) ember::VariableJoystick::HoldAll(*options.joystick);
     while (!done()) {
       if (options.autoplay) bot.Step();
       if (options.stress) StressStep();
+      script.Step(ember::Time::unscaledTime);
       runtime.engine().Tick();
       stats.Add(runtime.engine().lastFrameSeconds());
       peakEnemies = std::max(peakEnemies, EnemyController::activeCount());
@@ -173,6 +179,11 @@ int Play(const Options& options) {
     if (caught != 0)
       std::cerr << "ember-arena: interrupted by " << (caught == SIGINT ? "SIGINT" : "SIGTERM") << " after "
                 << frames << " frames\n";
+    // A scripted action that could not be done, or never came due, is a mistake in the command.
+    std::vector<std::string> scriptFailures = script.failures();
+    for (const std::string& left : script.NotReached()) scriptFailures.push_back(left + ": the run ended first");
+    for (const std::string& failure : scriptFailures) std::cerr << "ember-arena: " << failure << "\n";
+    if (!scriptFailures.empty() && status == 0) status = 2;
     if (!options.screenshot.empty() && !sdl.Screenshot(options.screenshot)) {
       std::cerr << "ember-arena: cannot write the screenshot " << options.screenshot << ": " << sdl.error()
                 << "\n";

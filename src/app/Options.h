@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/UiScript.h"
+
 namespace app {
 
 struct Options {
@@ -24,6 +26,7 @@ struct Options {
   std::optional<int> stress;
   std::vector<std::string> weapons;  // --weapon, in order; empty: the hero's own start weapon
   int weaponLevel = 0;
+  std::vector<UiAction> uiActions;  // --press, --type and --key, in the order given
   std::string screenshot;
   std::string report;  // "-" for standard output
 };

@@ -13,6 +13,9 @@
 #include "platform/core/Log.h"
 #include "progression/CoinController.h"
 #include "progression/ExperienceLevelController.h"
+#include "meta/TaskManager.h"
+#include "ui/ModalWindow.h"
+#include "ui/UIManager.h"
 #include "weapons/Weapon.h"
 
 namespace app {
@@ -109,6 +112,28 @@ void AddRunKeys(Json& report) {
   }
 }
 
+// The interface: open panels by path, what lies on each layer of the interface canvas, the
+// modal windows shown in order, and the task list's current task.
+Json UiJson() {
+  Json ui = {{"panels", Json::array()}, {"layers", Json::object()}, {"modalWindows", Json::array()}};
+  if (UIManager::exists()) {
+    UIManager& manager = UIManager::instance();
+    ui["panels"] = manager.OpenPanels();
+    for (const auto& [layer, names] : manager.LayerContents()) ui["layers"][layer] = names;
+  }
+  for (const ModalWindowShown& shown : ModalWindowBase::shownWindows())
+    ui["modalWindows"].push_back(
+        {{"class", shown.className}, {"header", shown.header}, {"body", shown.body}, {"buttons", shown.buttons}});
+  ui["openModalWindows"] = ModalWindowBase::openWindows().size();
+  if (auto* tasks = ember::FindObjectOfType<TaskManager>()) {
+    const TaskManager::任务* current = tasks->当前任务();
+    ui["task"] = current ? Json{{"名称", current->名称}, {"state", current->是否满足条件}, {"redDot", tasks->红点显示()}}
+                         : Json(nullptr);
+    ui["taskPanelVisible"] = tasks->面板显示();
+  }
+  return ui;
+}
+
 }
 
 std::string BuildRunReport(const ReportInputs& in) {
@@ -126,6 +151,7 @@ std::string BuildRunReport(const ReportInputs& in) {
   report["objects"] = ember::Engine::Exists() ? ember::Engine::Current().objectCount() : 0;
   report["frameMs"] = FrameJson(in.frameStats);
   report["peakRssMB"] = PeakRssMB();
+  report["ui"] = UiJson();
   report["errors"] = ember::Log::ErrorLines();
   return report.dump(2);
 }

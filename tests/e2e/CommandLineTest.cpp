@@ -191,7 +191,12 @@ TEST(CommandLineTest, BadOptionsPrintUsageAndExitWith2) {
                                              {"--seed", "-1"},
                                              {"--seed", "18446744073709551616"},
                                              {"--joystick", "nan,0"},
-                                             {"--data-dir", ""}}) {
+                                             {"--data-dir", ""},
+                                             {"--press", "Canvas/开始"},
+                                             {"--press", "@1"},
+                                             {"--press", "Canvas/开始@-1"},
+                                             {"--type", "勇者@nan"},
+                                             {"--key", "Bogus@1"}}) {
     ProgramResult r = RunProgram(args);
     std::string shown = args[0] + " " + (args.size() > 1 ? args.back().substr(0, 20) : "");
     EXPECT_EQ(r.status, 2) << shown << "\n" << r.err;

@@ -1,0 +1,103 @@
+// The hub driven from the command line: a new player's name prompt, and the returning player's
+// offline reward against a time server of the test's own on 127.0.0.1.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "support/Program.h"
+#include "support/TempDir.h"
+
+namespace ember::test {
+namespace {
+
+using Json = nlohmann::json;
+
+// ember-time-server, started for one test: it prints its port, then answers with a Date header.
+class TimeServer {
+ public:
+  explicit TimeServer(std::string date) {
+    int out[2];
+    if (pipe(out) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string program = EMBER_TIME_SERVER;
+    char* argv[] = {program.data(), date.data(), nullptr};
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (FILE* port = fdopen(out[0], "r")) {
+      if (std::fscanf(port, "%d", &port_) != 1) port_ = 0;
+      std::fclose(port);
+    }
+  }
+  ~TimeServer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  int port() const { return port_; }
+
+ private:
+  pid_t pid_ = 0;
+  int port_ = 0;
+};
+
+Json Report(const ProgramResult& r) {
+  EXPECT_EQ(r.status, 0) << r.err;
+  return Json::parse(r.out);
+}
+
+TEST(HubTest, ANewPlayerIsAskedForANameAndComesBackToTheOfflineReward) {
+  TempDir data;
+  Json first = Report(RunProgram({"--headless", "--scene", "Hub", "--data-dir", data.path().string(), "--seconds", "4",
+                                  "--press", "Canvas/首页/开始@1", "--type", "勇者@2", "--report", "-"}));
+  ASSERT_FALSE(first["ui"]["modalWindows"].empty()) << first["ui"].dump();
+  EXPECT_EQ(first["ui"]["modalWindows"][0]["class"], "InputModalWindow");
+  EXPECT_EQ(first["ui"]["modalWindows"][0]["header"], "输入大名");
+  EXPECT_EQ(first["ui"]["openModalWindows"], 0) << "the prompt closed when the name was given";
+  EXPECT_EQ(first["ui"]["task"]["名称"], "基础任务_1");
+  EXPECT_EQ(first["ui"]["taskPanelVisible"], true);
+
+  TimeServer server("Mon, 01 Jan 2024 00:00:00 GMT");
+  ASSERT_GT(server.port(), 0);
+  std::string settings = (data.path() / "settings.json").string();
+  std::ofstream(settings) << R"({"timeServer": "http://127.0.0.1:)" << server.port() << "/\"}";
+  std::vector<std::string> again = {"--headless", "--scene", "Hub", "--data-dir", data.path().string(),
+                                    "--settings", settings, "--press", "Canvas/首页/开始@1", "--report", "-"};
+  Json waiting = Report(RunProgram([&] {
+    auto a = again;
+    a.insert(a.end(), {"--seconds", "3"});
+    return a;
+  }()));
+  EXPECT_EQ(waiting["ui"]["layers"]["modal"], Json::array({"离线父物体(Clone)"})) << waiting["ui"].dump();
+
+  Json dealt = Report(RunProgram([&] {
+    auto a = again;
+    a.insert(a.end(), {"--seconds", "4", "--press", "Canvas上中下/modal/离线父物体(Clone)/框/不看广告奖励@3"});
+    return a;
+  }()));
+  EXPECT_EQ(dealt["ui"]["layers"]["modal"], Json::array()) << "the panel closes when its reward is taken";
+  EXPECT_TRUE(dealt["errors"].empty()) << dealt["errors"].dump();
+}
+
+TEST(HubTest, APressOnAPathWithNoObjectEndsWithStatus2) {
+  TempDir data;
+  ProgramResult r = RunProgram({"--headless", "--scene", "Hub", "--data-dir", data.path().string(), "--seconds", "2",
+                                "--press", "Canvas/没有这个按钮@1",
+                                "--press", "Canvas/首页/开始@5"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("Canvas/没有这个按钮"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("the run ended first"), std::string::npos) << r.err;
+}
+
+}
+}
