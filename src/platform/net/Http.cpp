@@ -62,7 +62,10 @@ void CollectHeaders(CURL* easy, HttpResponse& response) {
   curl_header* previous = nullptr;
   // -1: the last request of a redirect chain, whose response the caller gets.
   while (curl_header* h = curl_easy_nextheader(easy, CURLH_HEADER, -1, previous)) {
-    response.headers.emplace_back(h->name, h->value);
+    std::string_view value = h->value;
+    while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back()))) value.remove_suffix(1);
+    while (!value.empty() && std::isspace(static_cast<unsigned char>(value.front()))) value.remove_prefix(1);
+    response.headers.emplace_back(h->name, std::string(value));
     previous = h;
   }
 }
