@@ -1,6 +1,7 @@
 #include "platform/content/Content.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <unordered_set>
@@ -8,6 +9,7 @@
 #include "platform/content/Reflect.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
+#include "platform/net/Http.h"
 
 #ifndef EMBER_SOURCE_CONTENT
 #define EMBER_SOURCE_CONTENT "content"
@@ -56,7 +58,21 @@ std::pair<std::string, std::string> SplitType(std::string_view body) {
 }
 
 // The settings the game reads; any other key in a settings file is most likely a typo.
-constexpr std::string_view kKnownSettings[] = {"layers", "layersThatDoNotCollide"};
+constexpr std::string_view kKnownSettings[] = {"layers", "layersThatDoNotCollide", "timeServer",
+                                               "httpConnectTimeoutSeconds", "httpTimeoutSeconds"};
+
+// A timeout in seconds: a finite number above 0, at most ten minutes.
+double ReadTimeout(const Json& settings, const char* key, double fallback, ReadContext& ctx) {
+  auto it = settings.find(key);
+  if (it == settings.end()) return fallback;
+  ctx.Push(key);
+  if (!it->is_number()) ctx.Fail("expected a number of seconds");
+  double seconds = it->get<double>();
+  if (!std::isfinite(seconds) || seconds <= 0 || seconds > 600)
+    ctx.Fail("expected seconds above 0, at most 600");
+  ctx.Pop();
+  return seconds;
+}
 
 void WarnUnknownSettings(const Json& settings, const std::string& file) {
   if (!settings.is_object()) return;
@@ -89,6 +105,17 @@ void ApplySettings(const Json& settings, const std::string& file) {
     }
     ctx.Pop();
   }
+  if (auto it = settings.find("timeServer"); it != settings.end()) {
+    ctx.Push("timeServer");
+    // Its scheme is checked where it is fetched: a refused address fails the fetch, not the start.
+    if (!it->is_string()) ctx.Fail("expected the time server's address as a string");
+    ctx.Pop();
+  }
+  HttpOptions http;
+  http.connectTimeoutSeconds =
+      ReadTimeout(settings, "httpConnectTimeoutSeconds", http.connectTimeoutSeconds, ctx);
+  http.timeoutSeconds = ReadTimeout(settings, "httpTimeoutSeconds", http.timeoutSeconds, ctx);
+  Http::SetDefaultOptions(http);
 }
 
 }

@@ -11,6 +11,7 @@
 // in which its wait is over. It belongs to a component and stops when that component's object
 // is deactivated or destroyed.
 
+#include <atomic>
 #include <coroutine>
 #include <functional>
 #include <memory>
@@ -24,9 +25,10 @@ namespace ember {
 class Component;
 
 /// Shared completion state of something that finishes on a later frame (a scene load, a
-/// resource load, an HTTP request).
+/// resource load, an HTTP request). `done` may be set by a worker thread, after it has written
+/// the result: a routine that sees it true on the main thread also sees that result.
 struct AsyncState {
-  bool done = false;
+  std::atomic<bool> done{false};
   float progress = 0.0f;
   /// Scene loads: while false, a prepared scene waits before it replaces the current one.
   bool allowSceneActivation = true;
@@ -137,7 +139,7 @@ struct NextFrame {
 /// `co_await op` waits for an asynchronous operation.
 inline WaitUntil operator co_await(const AsyncOp& op) {
   auto state = op.state();
-  return WaitUntil{[state] { return state->done; }};
+  return WaitUntil{[state] { return state->done.load(); }};
 }
 
 /// Starts `routine` owned by `owner`: it runs at once to its first wait.

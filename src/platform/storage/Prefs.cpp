@@ -104,6 +104,28 @@ void Prefs::SetInt(std::string_view key, int value) {
       });
 }
 
+std::int64_t Prefs::GetInt64(std::string_view key, std::int64_t defaultValue) {
+  std::lock_guard lock(State().mutex);
+  Stored stored = Read(key);
+  if (!stored.found) return defaultValue;
+  if (!stored.isInteger) {
+    Log::Warning(
+        fmt::format("Storage: preference '{}' does not hold an integer; using {}", key, defaultValue));
+    return defaultValue;
+  }
+  return stored.value;
+}
+
+void Prefs::SetInt64(std::string_view key, std::int64_t value) {
+  std::lock_guard lock(State().mutex);
+  Run(fmt::format("setting preference '{}'", key),
+      "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+      [&](storage::Statement& s) {
+        s.Bind(1, key);
+        s.Bind(2, sqlite3_int64{value});
+      });
+}
+
 LoadStatus Prefs::HasKey(std::string_view key) {
   std::lock_guard lock(State().mutex);
   Stored stored = Read(key);

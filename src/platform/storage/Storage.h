@@ -10,6 +10,7 @@
 // Calls are thread-safe but block on disk I/O (a save is one fsync'd transaction, a few ms);
 // another process holding the file waits up to the busy timeout (2 s) before a call fails.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -107,6 +108,10 @@ class Prefs {
   /// The value under `key`, or `defaultValue` when there is none (or it cannot be read).
   static int GetInt(std::string_view key, int defaultValue = 0);
   static void SetInt(std::string_view key, int value);
+  /// 64-bit values (times in seconds, for one): the same store as GetInt/SetInt, so a value
+  /// set with SetInt reads back here too; GetInt gives its default for one that needs 64 bits.
+  static std::int64_t GetInt64(std::string_view key, std::int64_t defaultValue = 0);
+  static void SetInt64(std::string_view key, std::int64_t value);
   /// Ok or Missing; Unavailable when the file cannot be used now (a damaged file is moved
   /// aside and reads as a fresh one: Missing).
   static LoadStatus HasKey(std::string_view key);

@@ -69,6 +69,29 @@ TEST_F(PrefsTest, ValueThatIsNoIntReadsAsDefault) {
   }
 }
 
+TEST_F(PrefsTest, SixtyFourBitValuesKeepEveryBit) {
+  // Unix seconds past 2038 and the extremes: none may be cut to 32 bits on the way.
+  const std::int64_t values[] = {4102444800, INT64_MAX, INT64_MIN, -1};
+  for (std::int64_t v : values) {
+    SCOPED_TRACE(v);
+    Prefs::SetInt64("lastLoginTime", v);
+    Prefs::Close();
+    EXPECT_EQ(Prefs::GetInt64("lastLoginTime", 7), v);
+  }
+  EXPECT_EQ(Prefs::GetInt64("absent", 7), 7);
+  Prefs::SetInt("small", -5);
+  EXPECT_EQ(Prefs::GetInt64("small"), -5) << "one store for both widths";
+
+  RawDb other(dir_ / "prefs.db");
+  other.Exec("INSERT INTO prefs VALUES('text', 'abc'), ('real', 2.5)");
+  for (const char* key : {"text", "real"}) {
+    SCOPED_TRACE(key);
+    LogCapture log;
+    EXPECT_EQ(Prefs::GetInt64(key, 3), 3);
+    EXPECT_TRUE(log.Contains(key, LogLevel::Warning));
+  }
+}
+
 TEST_F(PrefsTest, DamagedFileIsMovedAsideAndDefaultsApply) {
   const std::string bytes = "成年人=1\n";
   WriteBytes(dir_ / "prefs.db", bytes);
