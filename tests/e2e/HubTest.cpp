@@ -3,14 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <fstream>
 
+#include "support/LoopbackHttpServer.h"
 #include "support/Program.h"
 #include "support/TempDir.h"
 
@@ -18,38 +13,6 @@ namespace ember::test {
 namespace {
 
 using Json = nlohmann::json;
-
-// ember-time-server, started for one test: it prints its port, then answers with a Date header.
-class TimeServer {
- public:
-  explicit TimeServer(std::string date) {
-    int out[2];
-    if (pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string program = EMBER_TIME_SERVER;
-    char* argv[] = {program.data(), date.data(), nullptr};
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (FILE* port = fdopen(out[0], "r")) {
-      if (std::fscanf(port, "%d", &port_) != 1) port_ = 0;
-      std::fclose(port);
-    }
-  }
-  ~TimeServer() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  int port() const { return port_; }
-
- private:
-  pid_t pid_ = 0;
-  int port_ = 0;
-};
 
 Json Report(const ProgramResult& r) {
   EXPECT_EQ(r.status, 0) << r.err;
@@ -67,10 +30,9 @@ TEST(HubTest, ANewPlayerIsAskedForANameAndComesBackToTheOfflineReward) {
   EXPECT_EQ(first["ui"]["task"]["名称"], "基础任务_1");
   EXPECT_EQ(first["ui"]["taskPanelVisible"], true);
 
-  TimeServer server("Mon, 01 Jan 2024 00:00:00 GMT");
-  ASSERT_GT(server.port(), 0);
+  TimeServerProcess server("Mon, 01 Jan 2024 00:00:00 GMT");
   std::string settings = (data.path() / "settings.json").string();
-  std::ofstream(settings) << R"({"timeServer": "http://127.0.0.1:)" << server.port() << "/\"}";
+  std::ofstream(settings) << R"({"timeServer": ")" << server.url() << "\"}";
   std::vector<std::string> again = {"--headless", "--scene", "Hub", "--data-dir", data.path().string(),
                                     "--settings", settings, "--press", "Canvas/首页/开始@1", "--report", "-"};
   Json waiting = Report(RunProgram([&] {
