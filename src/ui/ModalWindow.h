@@ -22,7 +22,8 @@
 #include "platform/content/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/render/Render.h"
+#include "platform/render/Animation.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/UI.h"
 #include "ui/ModalWindowButton.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/content/Reflect.h"
 #include "platform/core/Time.h"
-#include "platform/render/Render.h"
+#include "platform/render/Animation.h"
 
 namespace ember {
 
