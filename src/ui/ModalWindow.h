@@ -23,6 +23,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Animation.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/UI.h"
 #include "ui/ModalWindowButton.h"
 

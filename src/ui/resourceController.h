@@ -110,6 +110,8 @@ class resourceController : public singleton<resourceController> {
     constexpr bool sprite = std::is_same_v<T, ember::Sprite>;
     ember::ResourceLoad load = ember::ResourceLoad::Start(
         名称, sprite ? ember::ResourceLoad::Kind::Sprite : ember::ResourceLoad::Kind::Template);
+    // The callback comes in a later frame even when the worker is done before the first wait.
+    co_await ember::NextFrame{};
     co_await load;
     Loaded<T> result{};
     if constexpr (sprite) {

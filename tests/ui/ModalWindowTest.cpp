@@ -186,5 +186,32 @@ TEST_F(ModalWindowTest, TheShowAnimationEndsWithinTheDestructionDelay) {
   EXPECT_LT(panel.localScale().x, 1.0f);
 }
 
+TEST(ModalWindowMissingTemplateTest, IsLoggedAndMakesNoWindowOrButton) {
+  // The game's content without the button templates and without the toast's template.
+  TempDir content;
+  std::filesystem::copy(Content::DefaultRoot(), content.path(), std::filesystem::copy_options::recursive);
+  std::filesystem::remove_all(content / "resources/Modal Windows/Buttons");
+  std::filesystem::remove(content / "resources/Modal Windows/ToastModalWindow.json");
+  Harness world{{.content = content.path()}};
+
+  EXPECT_EQ(ToastModalWindow::Create(true), nullptr);
+  EXPECT_TRUE(
+      world.log().Contains("no modal window template \"Modal Windows/ToastModalWindow\"", LogLevel::Error));
+  EXPECT_EQ(Find("ToastModalWindow"), nullptr);
+
+  SimpleModalWindow* window = SimpleModalWindow::Create(true);
+  ASSERT_NE(window, nullptr);
+  window->AddButton("删除", {}, ModalButtonType::Danger).Show();
+  EXPECT_TRUE(world.log().Contains("Modal Windows/Buttons/Button_Danger", LogLevel::Error));
+  EXPECT_TRUE(world.log().Contains("Modal Windows/Buttons/Button_Normal", LogLevel::Error))
+      << "the default one";
+  EXPECT_TRUE(window->object().transform().Find("Panel/Buttons")->object().children().empty());
+  world.Step();
+  Keyboard::Press(Key::Escape);
+  world.Step();
+  Keyboard::Release(Key::Escape);
+  EXPECT_FALSE(window->Visible()) << "an ignorable window without buttons still closes";
+}
+
 }
 }

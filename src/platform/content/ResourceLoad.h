@@ -57,7 +57,8 @@ class ResourceLoad {
   friend WaitUntil operator co_await(const ResourceLoad& load);
 };
 
-/// `co_await load` waits (across frames) until its worker has finished.
+/// `co_await load` waits (across frames) until its worker has finished; when it has already
+/// finished, the routine goes on at once, in the same frame.
 WaitUntil operator co_await(const ResourceLoad& load);
 
 /// The sprite at store `path` of Content::Current(), read through the shared sprite files; a null
