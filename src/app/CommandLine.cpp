@@ -89,6 +89,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
                        ->check(CLI::NonNegativeNumber);
   cli.add_option("--screenshot", out.screenshot, "Render the last frame to this PNG file");
   cli.add_option("--report", out.report, "Write the run report as JSON to FILE, or - for standard output");
+  double progress = 0;
+  auto* progressOpt =
+      cli.add_option("--progress", progress, "Every S seconds of wall time, print frames, frame time and memory")
+          ->check(kFinite & CLI::Range(0.1, 86400.0));
 
   try {
     cli.parse(argc, argv);
@@ -122,6 +126,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   if (*framesOpt) out.frames = frames;
   if (*dtOpt) out.dt = dt;
   if (*stressOpt) out.stress = stress;
+  if (*progressOpt) out.progress = progress;
   return std::nullopt;
 }
 

@@ -26,6 +26,7 @@ struct Options {
   int weaponLevel = 0;
   std::string screenshot;
   std::string report;  // "-" for standard output
+  std::optional<double> progress;  // seconds of wall time between progress lines
 };
 
 /// Parses argv. On bad input prints the usage to standard error and returns the exit status
