@@ -4,8 +4,9 @@
 //
 // Each round starts the game on the same directory with an autoplay run (it buys stats with
 // the run's coins). The game commits the profile when it creates it (the first start, or after
-// the file was removed); between rounds the test commits a changed profile of its own, as a
-// session in the hub would, and the game must load and keep it. EMBER_KILLS sets the number of
+// the file was removed), and the attribute record's level when a run ends higher; between
+// rounds the test commits a changed profile of its own, as a session in the hub would, and the
+// game must load and keep it. The level on disk never falls. EMBER_KILLS sets the number of
 // kills (default 100); one line on standard output sums the campaign (scripts/kill-test).
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -24,6 +26,8 @@
 #include <string>
 #include <thread>
 
+#include "meta/DateManager.h"
+#include "meta/PlayerModel.h"
 #include "meta/saveControl.h"
 #include "platform/content/Serialize.h"
 #include "support/RawDb.h"
@@ -57,7 +61,7 @@ pid_t StartGame(const fs::path& data, const fs::path& log, std::uint64_t seed) {
     dup2(null, 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string dataArg = data.string(), seedArg = std::to_string(seed);
-    execl(EMBER_BINARY, EMBER_BINARY, "--headless", "--autoplay", "--verbose", "--scene", "Main", "--seconds", "20",
+    execl(EMBER_BINARY, EMBER_BINARY, "--headless", "--autoplay", "--verbose", "--scene", "Main", "--seconds", "600",
           "--data-dir", dataArg.c_str(), "--seed", seedArg.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -76,6 +80,7 @@ struct Tally {
   int kills = 0;
   int duringCreation = 0;  // the game had not yet said its first save was on disk
   int afterCommit = 0;     // the profile was on disk before the kill
+  int highestLevel = 0;    // of the attribute record, saved at a run's end
 };
 
 }
@@ -94,6 +99,7 @@ void Campaign(int kills, Tally& tally) {
   // What is committed: the profile the test stored last, or the default one once the game has
   // stored it. Nothing committed yet at the start.
   std::optional<std::string> committed;
+  int level = 0;  // the highest level of the attribute record seen on disk
   int gold = 0;
 
   for (int round = 0; round < kills; ++round) {
@@ -103,6 +109,7 @@ void Campaign(int kills, Tally& tally) {
     if (fresh) {
       for (const char* side : {"", "-wal", "-shm"}) fs::remove(db.string() + side);
       committed.reset();
+      level = 0;
     } else if (committed) {
       myPlayerModel profile;
       ASSERT_FALSE(FromJson(*committed, profile, "committed"));
@@ -117,8 +124,11 @@ void Campaign(int kills, Tally& tally) {
 
     const fs::path log = dir / "game.log";
     pid_t pid = StartGame(data, log, random());
-    // A fresh start reaches its save early: its kills come sooner, to land around that save.
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random) / (fresh ? 3 : 1)));
+    // A fresh start reaches its save early: its kills come sooner, to land around that save. One
+    // round in ten runs on for up to 6 s, through the run's end and its save of the level.
+    int delay = delayMs(random) / (fresh ? 3 : 1);
+    if (!fresh && random() % 10 == 0) delay = std::uniform_int_distribution<int>(700, 6000)(random);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -145,6 +155,17 @@ void Campaign(int kills, Tally& tally) {
       ASSERT_FALSE(committed) << "the profile is gone";
       continue;
     }
+    // The attribute record, once there, is whole and its level never falls.
+    if (auto attributes = raw.Record(DateManager::kKey)) {
+      PlayerModel model;
+      ASSERT_EQ(attributes->first, DateManager::kRecordType);
+      ASSERT_FALSE(FromJson(attributes->second, model, "attributes")) << attributes->second;
+      ASSERT_GE(model.等级, level) << "the level went back";
+      level = model.等级;
+      tally.highestLevel = std::max(tally.highestLevel, level);
+    } else {
+      ASSERT_EQ(level, 0) << "the attribute record is gone";
+    }
     EXPECT_EQ(record->first, saveControl::kRecordType);
     myPlayerModel stored;
     ASSERT_FALSE(FromJson(record->second, stored, "stored")) << record->second;
@@ -166,9 +187,10 @@ TEST(KillTest, EveryKillLeavesACompleteSaveThatNeverGoesBack) {
     std::printf("kill-test: FAILED in kill %d of %d (see above)\n", tally.kills, kills);
     return;
   }
-  std::printf("kill-test: %d kills, 0 failures (%d before the first save was on disk, %d after); every "
-              "save opened, passed integrity_check and held a complete profile; nothing committed went back\n",
-              tally.kills, tally.duringCreation, tally.afterCommit);
+  std::printf("kill-test: %d kills, 0 failures (%d before the first save was on disk, %d after; attribute "
+              "level up to %d); every save opened, passed integrity_check and held complete records; nothing "
+              "committed went back\n",
+              tally.kills, tally.duringCreation, tally.afterCommit, tally.highestLevel);
 }
 
 }
