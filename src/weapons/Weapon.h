@@ -8,7 +8,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/render/Render.h"
+#include "platform/render/Sprite.h"
 #include "weapons/WeaponStats.h"
 
 class EnemyDamager;

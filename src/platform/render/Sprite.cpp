@@ -1,3 +1,5 @@
+#include "platform/render/Sprite.h"
+
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -10,7 +12,6 @@
 #include "platform/content/Content.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Log.h"
-#include "platform/render/Render.h"
 
 namespace ember {
 namespace fs = std::filesystem;
