@@ -94,6 +94,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_option("--key", keys, "Press the key NAME at run time S (NAME@S, e.g. Escape@2)");
   cli.add_option("--screenshot", out.screenshot, "Render the last frame to this PNG file");
   cli.add_option("--report", out.report, "Write the run report as JSON to FILE, or - for standard output");
+  double progress = 0;
+  auto* progressOpt =
+      cli.add_option("--progress", progress, "Every S seconds of wall time, print frames, frame time and memory")
+          ->check(kFinite & CLI::Range(0.1, 86400.0));
 
   try {
     cli.parse(argc, argv);
@@ -136,6 +140,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   if (*framesOpt) out.frames = frames;
   if (*dtOpt) out.dt = dt;
   if (*stressOpt) out.stress = stress;
+  if (*progressOpt) out.progress = progress;
   return std::nullopt;
 }
 

@@ -5,8 +5,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <string>
 
 #include "app/Autoplay.h"
 #include "app/RunReport.h"
@@ -79,6 +81,42 @@ void RestoreInterrupts() {
 }
 
 int Play(const Options& options);
+
+// --progress: a line on standard error every so many seconds of wall time, for long runs watched
+// from outside (scripts/soak): frames so far, the mean wall time of a frame since the last line,
+// the live enemies and the resident memory.
+class ProgressLine {
+ public:
+  using Clock = std::chrono::steady_clock;
+  ProgressLine(double every, Clock::time_point start) : every_(every), last_(start) {}
+
+  void Frame(Clock::time_point frameStart, long long frames) {
+    if (every_ <= 0) return;
+    auto now = Clock::now();
+    busy_ += std::chrono::duration<double>(now - frameStart).count();
+    ++count_;
+    if (std::chrono::duration<double>(now - last_).count() < every_) return;
+    std::fprintf(stderr, "progress: frames %lld, frame %.3f ms, enemies %d, resident %ld kB\n", frames,
+                 busy_ * 1000.0 / static_cast<double>(count_), EnemyController::activeCount(), ResidentKilobytes());
+    std::fflush(stderr);
+    last_ = now;
+    busy_ = 0;
+    count_ = 0;
+  }
+
+ private:
+  static long ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+  }
+  double every_;
+  Clock::time_point last_;
+  double busy_ = 0;
+  long long count_ = 0;
+};
 
 }
 
@@ -163,14 +201,17 @@ int Play(const Options& options) {
     Autoplay bot;
     UiScript script(options.uiActions);
     if (options.joystick) ember::VariableJoystick::HoldAll(*options.joystick);
+    ProgressLine progress(options.progress.value_or(0.0), wallStart);
     while (!done()) {
       if (options.autoplay) bot.Step();
       if (options.stress) StressStep();
       script.Step(ember::Time::unscaledTime);
+      auto frameStart = std::chrono::steady_clock::now();
       runtime.engine().Tick();
       stats.Add(runtime.engine().lastFrameSeconds());
       peakEnemies = std::max(peakEnemies, EnemyController::activeCount());
       ++frames;
+      progress.Frame(frameStart, frames);
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 

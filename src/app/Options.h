@@ -29,6 +29,7 @@ struct Options {
   std::vector<UiAction> uiActions;  // --press, --type and --key, in the order given
   std::string screenshot;
   std::string report;  // "-" for standard output
+  std::optional<double> progress;  // seconds of wall time between progress lines
 };
 
 /// Parses argv. On bad input prints the usage to standard error and returns the exit status

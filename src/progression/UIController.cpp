@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "meta/DateManager.h"
@@ -94,6 +95,10 @@ void UIController::UpdateExperience(int currentExp, int levelExp, int currentLvl
 }
 
 std::string UIController::TimerText(float t) {
+  // A run's time is never negative, unknown or endless: such a value shows as 0:00 or the cap,
+  // never through the undefined conversion of NaN or a huge float to int.
+  if (!(t >= 0.0f)) t = 0.0f;
+  t = std::min(t, 1e9f);
   int minutes = static_cast<int>(std::floor(t / 60.0f));
   int seconds = static_cast<int>(std::floor(std::fmod(t, 60.0f)));
   return fmt::format("时间: {}:{:02d}", minutes, seconds);

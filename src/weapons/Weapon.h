@@ -2,10 +2,12 @@
 // Base of every weapon kind: the per-level statistics and the current level. Each weapon is a
 // component on its own object under the hero and fires by itself while that object is active.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Sprite.h"
 #include "weapons/WeaponStats.h"
 
@@ -46,6 +48,11 @@ class Weapon : public ember::Component {
   /// (not increased by it, so a late frame does not shorten the next interval) and true is
   /// returned: fire once.
   static bool TickCounter(float& counter, float interval, float dt);
+
+  /// Each level's numbers as the weapon kinds need them: intervals, amounts, damage, range and
+  /// duration above 0 (an interval of 0 fires every frame, a count of 10^11 never ends a loop),
+  /// speed not negative, none past 10^6 and the amount at most 100.
+  std::optional<ember::FieldProblem> CheckFields() const;
 
   template <class V>
   void Reflect(V& v) {

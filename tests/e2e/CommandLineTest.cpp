@@ -2,12 +2,12 @@
 // damaged save files and bad options.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "support/Program.h"
+#include "support/RawDb.h"
 #include "support/TempDir.h"
 
 namespace ember::test {
@@ -17,28 +17,15 @@ using Json = nlohmann::json;
 namespace fs = std::filesystem;
 
 std::string ProfileJson(const fs::path& db) {
-  sqlite3* handle = nullptr;
-  std::string json;
-  if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(handle, "SELECT type, json FROM records WHERE key = 'player'", -1, &st, nullptr);
-    if (st && sqlite3_step(st) == SQLITE_ROW) {
-      json = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-      EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "myPlayerModel");
-    }
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(handle);
-  return json;
+  auto record = RawDb(db, true).Record("player");
+  if (!record) return "";
+  EXPECT_EQ(record->first, "myPlayerModel");
+  return record->second;
 }
 
 void SetMoveSpeedPoints(const fs::path& db, int points) {
-  sqlite3* handle = nullptr;
-  ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
-  std::string sql = "UPDATE records SET json = json_set(json, '$.移动速度', " + std::to_string(points) +
-                    ") WHERE key = 'player'";
-  ASSERT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(handle);
+  RawDb(db).Exec("UPDATE records SET json = json_set(json, '$.移动速度', " + std::to_string(points) +
+                 ") WHERE key = 'player'");
 }
 
 Json Report(const ProgramResult& r) {
@@ -148,15 +135,8 @@ TEST(CommandLineTest, ASaveNestedTooDeepIsKeptAsideAndTheRunStarts) {
   ASSERT_EQ(RunProgram({"--headless", "--scene", "Main", "--frames", "2", "--data-dir", data.path().string()})
                 .status,
             0);
-  sqlite3* handle = nullptr;
-  ASSERT_EQ(sqlite3_open((data / "SaveFile.db").c_str(), &handle), SQLITE_OK);
   std::string deep = "{\"playerInfos\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(handle, "UPDATE records SET json = ? WHERE key = 'player'", -1, &st, nullptr);
-  sqlite3_bind_text(st, 1, deep.c_str(), static_cast<int>(deep.size()), SQLITE_TRANSIENT);
-  ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
-  sqlite3_finalize(st);
-  sqlite3_close(handle);
+  ASSERT_TRUE(RawDb(data / "SaveFile.db").PutRecord("player", "myPlayerModel", deep));
 
   ProgramResult r = RunProgram({"--headless", "--scene", "Main", "--frames", "2", "--data-dir",
                                 data.path().string(), "--report", "-"});
@@ -191,6 +171,8 @@ TEST(CommandLineTest, BadOptionsPrintUsageAndExitWith2) {
                                              {"--seed", "-1"},
                                              {"--seed", "18446744073709551616"},
                                              {"--joystick", "nan,0"},
+                                             {"--progress", "0"},
+                                             {"--progress", "nan"},
                                              {"--data-dir", ""},
                                              {"--press", "Canvas/开始"},
                                              {"--press", "@1"},

@@ -1,10 +1,10 @@
 // The profile: first launch, later launches, and save files that cannot be read.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "arena/PlayerController.h"
@@ -12,6 +12,7 @@
 #include "platform/content/Serialize.h"
 #include "platform/storage/Storage.h"
 #include "support/Harness.h"
+#include "support/RawDb.h"
 
 namespace ember::test {
 namespace {
@@ -94,14 +95,9 @@ TEST_F(SaveControlTest, UnreadableProfilesAreMovedAsideAndReplacedByTheDefault) 
     auto moved = MovedAside(world.dataDir().path());
     ASSERT_EQ(moved.size(), 1u) << c.type;
     // What the player had is still in the moved file.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(moved[0].c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT json FROM records WHERE key='player'", -1, &st, nullptr);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))), c.json);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    auto kept = RawDb(moved[0], true).Record("player");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->second, c.json);
     EXPECT_TRUE(SaveFile::Named().Load("player", "myPlayerModel").ok()) << "a fresh profile is stored";
   }
   EXPECT_TRUE(world.log().Contains("profile could not be", LogLevel::Error));
@@ -118,15 +114,12 @@ TEST_F(SaveControlTest, AFileLockedAtStartIsNeitherReplacedNorWrittenLater) {
 
   // Another program keeps the file to itself for longer than the busy timeout (2 s) while the
   // arena starts; closing its connection is what lets go of an exclusive-mode lock.
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open((world.dataDir().path() / "SaveFile.db").c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT 1 FROM records;",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  auto other = std::make_unique<RawDb>(world.dataDir().path() / "SaveFile.db");
+  ASSERT_TRUE(other->Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT 1 FROM records;"));
   std::thread release([&] {
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    other->Exec("COMMIT");
+    other.reset();
   });
   world.runtime().StartScene("Main");
   release.join();

@@ -26,14 +26,19 @@ put weapons/Gun.cpp '  #  include "platform/sdl/SdlPainter.h"'
 put meta/Save.h '#include <sqlite3.h>'
 put platform/render/Draw.cpp '#include <box2d/box2d.h>'
 put platform/storage/Fetch.cpp '#include <curl/curl.h>'
+put platform/physics/Inner.h '#include <box2d/box2d.h>'
+put platform/physics/Body.cpp '#include "platform/physics/Inner.h"'
+put platform/render/Shadow.cpp '#include "platform/physics/Inner.h"'
 
 out="$("$root/scripts/include-rules" "$tree")"
 status=$?
 [ "$status" -eq 1 ] || fail "breaches gave exit status $status, not 1"
-for bad in arena/Hero.cpp weapons/Gun.cpp meta/Save.h platform/render/Draw.cpp platform/storage/Fetch.cpp; do
+for bad in arena/Hero.cpp weapons/Gun.cpp meta/Save.h platform/render/Draw.cpp platform/storage/Fetch.cpp \
+  platform/render/Shadow.cpp; do
   grep -q "$bad" <<<"$out" || fail "$bad was not reported"
 done
-for good in platform/sdl/Window.cpp platform/storage/Db.cpp platform/physics/World.cpp app/Game.cpp; do
+for good in platform/sdl/Window.cpp platform/storage/Db.cpp platform/physics/World.cpp app/Game.cpp \
+  platform/physics/Body.cpp; do
   grep -q "$good" <<<"$out" && fail "$good is allowed but was reported"
 done
 

@@ -18,6 +18,7 @@
 #include "progression/UIController.h"
 #include "support/Arena.h"
 #include "support/Program.h"
+#include "support/SdlEvents.h"
 
 extern char** environ;
 
@@ -80,21 +81,6 @@ class WindowTest : public ::testing::Test {
   void SetUp() override {
     if (!server->running()) GTEST_SKIP() << "Xvfb is not available";
   }
-  static void Push(SDL_Event e) { SDL_PushEvent(&e); }
-  static SDL_Event Key(Uint32 type, SDL_Scancode code) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.scancode = code;
-    return e;
-  }
-  static SDL_Event Mouse(Uint32 type, glm::vec2 at) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = static_cast<int>(at.x);
-    e.button.y = static_cast<int>(at.y);
-    return e;
-  }
   static inline XServer* server = nullptr;
 };
 
@@ -106,21 +92,21 @@ TEST_F(WindowTest, KeysMoveTheHeroAndAClickPausesTheRun) {
   arena.engine().AddSystem(&sdl);
 
   PlayerController& hero = *PlayerController::instance;
-  Push(Key(SDL_KEYDOWN, SDL_SCANCODE_D));
+  PushSdlEvent(SdlKeyEvent(SDL_KEYDOWN, SDL_SCANCODE_D));
   arena.Step(30);
-  Push(Key(SDL_KEYUP, SDL_SCANCODE_D));
+  PushSdlEvent(SdlKeyEvent(SDL_KEYUP, SDL_SCANCODE_D));
   arena.Step();
   EXPECT_NEAR(hero.transform().position().x, 2.5f, 0.1f) << "half a second to the right at 5 units a second";
 
   UIController& ui = *UIController::instance;
   glm::vec2 pause = UiDriver::ScreenCenter(*arena.engine().activeScene().Find("Canvas/HUD/Pause"));
-  Push(Mouse(SDL_MOUSEBUTTONDOWN, pause));
-  Push(Mouse(SDL_MOUSEBUTTONUP, pause));
+  PushSdlEvent(SdlMouseEvent(SDL_MOUSEBUTTONDOWN, pause));
+  PushSdlEvent(SdlMouseEvent(SDL_MOUSEBUTTONUP, pause));
   arena.Step();
   EXPECT_TRUE(ui.pauseScreen->activeSelf());
   EXPECT_EQ(Time::timeScale, 0.0f);
 
-  Push(Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
+  PushSdlEvent(SdlKeyEvent(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
   arena.Step();
   EXPECT_FALSE(ui.pauseScreen->activeSelf()) << "Escape resumes";
 

@@ -57,6 +57,13 @@ std::size_t CountObjects(const SceneObject& o) {
 
 }
 
+// Defined before the constructor: clang needs the element type of loads_ complete there.
+struct Engine::AsyncLoad {
+  std::string name;
+  std::shared_ptr<AsyncState> state;
+  std::future<std::shared_ptr<void>> prepared;
+};
+
 Engine::Engine(EngineOptions options) : options_(options) {
   if (current) throw std::logic_error("only one Engine may exist at a time");
   current = this;
@@ -366,12 +373,6 @@ void Engine::LoadSceneNow(const std::string& name) {
   if (!sceneSource_) throw std::logic_error("no scene source");
   ReplaceActiveScene(name, sceneSource_->Prepare(name));
 }
-
-struct Engine::AsyncLoad {
-  std::string name;
-  std::shared_ptr<AsyncState> state;
-  std::future<std::shared_ptr<void>> prepared;
-};
 
 AsyncOp Engine::LoadSceneAsync(const std::string& name) {
   if (!sceneSource_) throw std::logic_error("no scene source");

@@ -112,6 +112,10 @@ class Rigidbody2D final : public Component {
   b2Body* body_ = nullptr;  // owned by the world; null while not simulated
   int slot_ = -1;           // index in the world's body list
   std::vector<Collider2D*, RecyclingAllocator<Collider2D*>> colliders_;
+  // The sums of the colliders' unit-density areas and inertias, kept as colliders are attached,
+  // so that attaching the n-th collider costs the same as the first.
+  float shapeArea_ = 0.0f;
+  float shapeInertia_ = 0.0f;
 };
 
 /// A shape on a body. A collider whose object has no Rigidbody2D (on itself or an ancestor)

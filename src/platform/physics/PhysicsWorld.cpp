@@ -125,6 +125,7 @@ void PhysicsState::ReleaseOwners() {
   }
   colliders_.clear();
   bodies_.clear();
+  bodyOn_.clear();
 }
 
 void PhysicsState::AddBody(Rigidbody2D& rb) {
@@ -142,6 +143,7 @@ void PhysicsState::AddBody(Rigidbody2D& rb) {
   def.linearDamping = rb.linearDrag_;
   rb.body_ = world.CreateBody(&def);
   rb.slot_ = static_cast<int>(bodies_.size());
+  bodyOn_.try_emplace(&rb.object(), &rb);
 
   BodyRecord record;
   record.body = rb.body_;
@@ -154,6 +156,7 @@ void PhysicsState::AddBody(Rigidbody2D& rb) {
   record.movable = def.type != b2_staticBody;
   bodies_.push_back(record);
 
+  rb.shapeArea_ = rb.shapeInertia_ = 0.0f;
   AdoptColliders(rb.object(), rb, true);
   ApplyMass(rb);
   Deliver();
@@ -190,6 +193,15 @@ void PhysicsState::RemoveBody(Rigidbody2D& rb, bool deliver) {
   rb.body_ = nullptr;
   rb.slot_ = -1;
   rb.movePending_ = false;
+  if (auto it = bodyOn_.find(&rb.object()); it != bodyOn_.end() && it->second == &rb) {
+    bodyOn_.erase(it);
+    // A second registered body on the same object takes its place.
+    for (const auto& c : rb.object().components())
+      if (auto* other = dynamic_cast<Rigidbody2D*>(c.get()); other && other->slot_ >= 0) {
+        bodyOn_.emplace(&rb.object(), other);
+        break;
+      }
+  }
   if (!deliver) {
     events_.erase(events_.begin() + static_cast<long>(mark), events_.end());
     return;
@@ -292,7 +304,7 @@ void PhysicsState::AttachCollider(Collider2D& c) {
   colliders_.push_back(record);
   if (rb) {
     rb->colliders_.push_back(&c);
-    ApplyMass(*rb);
+    AddToMass(*rb, c);
   }
 }
 
@@ -330,10 +342,9 @@ void PhysicsState::DestroyBodyRecord(int slot) {
   bodies_.pop_back();
 }
 
-Rigidbody2D* PhysicsState::RegisteredBodyOn(const SceneObject& object) {
-  for (const auto& c : object.components())
-    if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && rb->slot_ >= 0) return rb;
-  return nullptr;
+Rigidbody2D* PhysicsState::RegisteredBodyOn(const SceneObject& object) const {
+  auto it = bodyOn_.find(&object);
+  return it == bodyOn_.end() ? nullptr : it->second;
 }
 
 int PhysicsState::BodySlotOf(const Collider2D& c) const {
@@ -396,22 +407,37 @@ void PhysicsState::Reshape(Collider2D& c) {
 }
 
 void PhysicsState::ApplyMass(Rigidbody2D& rb) {
-  b2Body& body = *rb.body_;
-  if (body.GetType() != b2_dynamicBody) return;
   // Centre of mass at the body's origin (the object's position); inertia from the shapes'
   // areas, so that a shape scaled to nothing cannot make it degenerate.
-  float area = 0.0f, inertia = 0.0f;
+  rb.shapeArea_ = rb.shapeInertia_ = 0.0f;
   for (Collider2D* c : rb.colliders_) {
     if (c->empty_) continue;
     b2MassData shapeMass;
     c->fixture_->GetShape()->ComputeMass(&shapeMass, 1.0f);
-    area += shapeMass.mass;
-    inertia += shapeMass.I;  // about the body's origin
+    rb.shapeArea_ += shapeMass.mass;
+    rb.shapeInertia_ += shapeMass.I;  // about the body's origin
   }
+  SetMassFromSums(rb);
+}
+
+void PhysicsState::AddToMass(Rigidbody2D& rb, Collider2D& c) {
+  // The same sums in the same order as ApplyMass, one collider further.
+  if (!c.empty_) {
+    b2MassData shapeMass;
+    c.fixture_->GetShape()->ComputeMass(&shapeMass, 1.0f);
+    rb.shapeArea_ += shapeMass.mass;
+    rb.shapeInertia_ += shapeMass.I;
+  }
+  SetMassFromSums(rb);
+}
+
+void PhysicsState::SetMassFromSums(Rigidbody2D& rb) {
+  b2Body& body = *rb.body_;
+  if (body.GetType() != b2_dynamicBody) return;
   b2MassData mass;
   mass.mass = rb.mass_ > 0.0f ? rb.mass_ : 1.0f;
   mass.center.SetZero();
-  mass.I = area > 0.0f ? mass.mass * inertia / area : 0.0f;
+  mass.I = rb.shapeArea_ > 0.0f ? mass.mass * rb.shapeInertia_ / rb.shapeArea_ : 0.0f;
   body.SetMassData(&mass);
 }
 

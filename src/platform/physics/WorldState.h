@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/SceneObject.h"
@@ -94,10 +95,16 @@ struct PhysicsState final : b2ContactListener, b2ContactFilter {
   /// Fits the collider's shape to `scale` in its body's frame; refilters when it empties or fills.
   void FitShape(Collider2D& collider, glm::vec3 scale, b2Shape& shape);
   void SetFilter(Collider2D& collider, int layer);
+  /// Recomputes the body's mass data from all its colliders.
   void ApplyMass(Rigidbody2D& rb);
+  /// Adds one newly attached collider to the body's mass data.
+  void AddToMass(Rigidbody2D& rb, Collider2D& collider);
+  /// Sets the body's mass data from its sums.
+  static void SetMassFromSums(Rigidbody2D& rb);
   int BodySlotOf(const Collider2D& collider) const;
-  /// The Rigidbody2D on `object` that has a body in the world, or null.
-  static Rigidbody2D* RegisteredBodyOn(const SceneObject& object);
+  /// The Rigidbody2D on `object` that has a body in the world, or null (one look-up, however
+  /// many components the object has).
+  Rigidbody2D* RegisteredBodyOn(const SceneObject& object) const;
   void SendTo(Collider2D& self, Collider2D& other, bool trigger, bool begin);
 
   std::vector<BodyRecord> bodies_;
@@ -106,6 +113,7 @@ struct PhysicsState final : b2ContactListener, b2ContactFilter {
   std::vector<MoveRequest> moves_;
   std::vector<int> reshaped_;         // body slots whose shapes changed in this sync
   std::vector<Collider2D*> orphans_;  // RemoveBody's scratch: the removed body's colliders
+  std::unordered_map<const SceneObject*, Rigidbody2D*> bodyOn_;  // objects with a registered body
   bool delivering_ = false;
 };
 

@@ -1,8 +1,10 @@
 #include "platform/render/Sprite.h"
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -215,19 +217,24 @@ bool ParsePix(std::string_view text, const std::string& label, const std::string
         key != "frames")
       return reader.Fail(
           "", "unknown field \"" + key + "\" (fields: pixelsPerUnit, pivot, border, palette, rows, frames)");
+  // A number that a float holds: 1e39 would turn into infinity.
+  auto isFloat = [](const Json& v) {
+    return v.is_number() && std::abs(v.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+  };
   if (auto it = j.find("pixelsPerUnit"); it != j.end()) {
-    if (!it->is_number() || it->get<float>() <= 0.0f)
-      return reader.Fail("pixelsPerUnit", "expected a positive number, found " + it->dump());
+    // Past 10 000 texels a unit a sprite is smaller than anything the camera shows.
+    if (!isFloat(*it) || it->get<float>() <= 0.0f || it->get<float>() > 10000.0f)
+      return reader.Fail("pixelsPerUnit", "expected a positive number up to 10000, found " + it->dump());
     reader.pixelsPerUnit = it->get<float>();
   }
   if (auto it = j.find("pivot"); it != j.end()) {
-    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+    if (!it->is_array() || it->size() != 2 || !isFloat((*it)[0]) || !isFloat((*it)[1]))
       return reader.Fail("pivot", "expected [x, y] fractions of the size, found " + it->dump());
     reader.pivot = {(*it)[0].get<float>(), (*it)[1].get<float>()};
   }
   if (auto it = j.find("border"); it != j.end()) {
     bool ok = it->is_array() && it->size() == 4;
-    for (std::size_t i = 0; ok && i < 4; ++i) ok = (*it)[i].is_number() && (*it)[i].get<float>() >= 0.0f;
+    for (std::size_t i = 0; ok && i < 4; ++i) ok = isFloat((*it)[i]) && (*it)[i].get<float>() >= 0.0f;
     if (!ok)
       return reader.Fail("border", "expected [left, bottom, right, top] in texels, found " + it->dump());
     reader.border = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),

@@ -188,7 +188,11 @@ bool SaveFile::Save(std::string_view key, std::string_view type, std::string_vie
       upsert.Bind(2, type);
       upsert.Bind(3, jsonText);
       rc = upsert.Step();
-      if (rc == SQLITE_DONE) return true;
+      if (rc == SQLITE_DONE) {
+        // On disk now (full sync): tools that watch the game, like the kill test, read this line.
+        Log::Debug(fmt::format("Storage: record '{}' saved to {}", key, impl_->database.FileName()));
+        return true;
+      }
       reason = storage::Describe(handle.db, rc);
     }
     if (!storage::IsDamage(rc) || attempt > 0) {

@@ -149,3 +149,64 @@ TEST_F(PhysicsBodies, ContentSetsTheFieldsByName) {
 
 }
 }
+
+namespace ember::test {
+namespace {
+
+// A bar of many small boxes on one body is struck near one end by a ball: how far it turns
+// depends on the body's inertia, summed over all its shapes. However the shapes reach the body
+// (after it, one by one; before it, adopted in one go; or added to a live object), it has
+// them all, in one body, with the same mass and inertia, and the contacts of its far shapes.
+TEST_F(PhysicsBodies, ManyCollidersOnOneBodyGiveTheSameMassAndContactsWhateverTheOrder) {
+  enum class Order { BodyFirst, CollidersFirst, AddedLive };
+  constexpr int kBoxes = 120;
+  std::vector<float> turns;
+  for (Order order : {Order::BodyFirst, Order::CollidersFirst, Order::AddedLive}) {
+    SCOPED_TRACE(static_cast<int>(order));
+    SceneObject& bar = SceneObject::Create("Bar");
+    if (order != Order::AddedLive) bar.SetActive(false);
+    auto addBody = [&] {
+      auto& rb = bar.AddComponent<Rigidbody2D>();
+      rb.SetGravityScale(0.0f);
+      rb.SetMass(2.0f);
+    };
+    auto addBoxes = [&] {
+      for (int i = 0; i < kBoxes; ++i) {
+        auto& box = bar.AddComponent<BoxCollider2D>();
+        box.SetSize({0.05f, 0.2f});
+        box.SetOffset({-3.0f + 0.05f * static_cast<float>(i), 0.0f});
+      }
+    };
+    if (order == Order::CollidersFirst) {
+      addBoxes();
+      addBody();
+    } else {
+      addBody();
+      addBoxes();
+    }
+    bar.AddComponent<ContactLog>();
+    bar.SetActive(true);
+    auto& rb = *bar.GetComponent<Rigidbody2D>();
+    ASSERT_EQ(rb.attachedColliders().size(), static_cast<std::size_t>(kBoxes));
+    EXPECT_EQ(world.bodyCount(), 1u) << "no shape kept a static body of its own";
+
+    SceneObject& ball = Make("Ball", {2.8f, -1.0f}, {.radius = 0.1f, .body = BodyType::Dynamic});
+    ball.GetComponent<Rigidbody2D>()->SetVelocity({0.0f, 6.0f});
+    engine.Run(30);
+    EXPECT_THAT(LogOf(bar).Take(), testing::Contains("hit Ball")) << "the far end's shapes touch";
+    glm::vec3 angles = bar.transform().eulerAngles();
+    turns.push_back(angles.z);
+    // Momentum: the bar of mass 2 took what the ball of mass 1 lost.
+    glm::vec2 barVelocity = rb.velocity(), ballVelocity = ball.GetComponent<Rigidbody2D>()->velocity();
+    EXPECT_NEAR(2.0f * barVelocity.y + ballVelocity.y, 6.0f, 1e-3f);
+    Destroy(bar);
+    Destroy(ball);
+    engine.Tick();
+  }
+  EXPECT_GT(std::abs(turns[0]), 1e-3f) << "the strike turns the bar";
+  EXPECT_NEAR(turns[1], turns[0], 1e-5f);
+  EXPECT_NEAR(turns[2], turns[0], 1e-5f);
+}
+
+}
+}

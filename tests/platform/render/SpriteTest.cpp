@@ -74,6 +74,14 @@ TEST(PixFormat, ErrorsNameTheFileFrameRowAndColumn) {
       {R"({"palette": {"a": "#000000"}, "rows": ["a"], "ppu": 3})", "unknown field \"ppu\""},
       {R"({"palette": {"a": "#000000"}, "rows": ["a"], "border": [1, 2]})",
        "bad.pix: border: expected [left, bottom, right, top]"},
+      // Past a float's range (it would read as infinity), or too fine to show.
+      {R"({"palette": {"a": "#000000"}, "rows": ["a"], "pixelsPerUnit": 3.4e39})",
+       "bad.pix: pixelsPerUnit: expected a positive number up to 10000"},
+      {R"({"palette": {"a": "#000000"}, "rows": ["a"], "pixelsPerUnit": 1e30})",
+       "bad.pix: pixelsPerUnit: expected a positive number up to 10000"},
+      {R"({"palette": {"a": "#000000"}, "rows": ["a"], "border": [0, 0, 1e39, 0]})",
+       "bad.pix: border: expected [left, bottom, right, top]"},
+      {R"({"palette": {"a": "#000000"}, "rows": ["a"], "pivot": [1e39, 0]})", "bad.pix: pivot: expected [x, y]"},
       {"{\"palette\": {\"a\": \"#000000\"},\n \"rows\": [\"a\" \"a\"]}",
        "bad.pix: not valid JSON: parse error at line 2"},
   };

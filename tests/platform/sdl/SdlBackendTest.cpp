@@ -20,6 +20,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/ui/UI.h"
+#include "support/SdlEvents.h"
 #include "support/TempDir.h"
 
 namespace ember::test {
@@ -293,21 +294,6 @@ class SdlWindowTest : public SdlTest {
     Application::ClearQuit();
     Application::SetFocused(true);
   }
-  static void Push(SDL_Event e) { SDL_PushEvent(&e); }
-  static SDL_Event Key(Uint32 type, SDL_Scancode code) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.scancode = code;
-    return e;
-  }
-  static SDL_Event Mouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-  }
   InputSystem input;
 };
 
@@ -323,30 +309,30 @@ TEST_F(SdlWindowTest, EventsReachKeysPointerFocusAndFields) {
   Find("Canvas/Go")->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
   auto* field = Find("Canvas/Name")->GetComponent<InputField>();
 
-  Push(Key(SDL_KEYDOWN, SDL_SCANCODE_W));
-  Push(Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
+  PushSdlEvent(SdlKeyEvent(SDL_KEYDOWN, SDL_SCANCODE_W));
+  PushSdlEvent(SdlKeyEvent(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
   engine.Tick();
   EXPECT_TRUE(Keyboard::GetKey(Key::W));
   EXPECT_TRUE(Keyboard::GetKeyDown(Key::Escape)) << "a key read in the input step counts in that frame";
-  Push(Key(SDL_KEYUP, SDL_SCANCODE_W));
+  PushSdlEvent(SdlKeyEvent(SDL_KEYUP, SDL_SCANCODE_W));
   engine.Tick();
   EXPECT_FALSE(Keyboard::GetKey(Key::W));
 
   // The button's centre is 200 pixels above the screen's.
-  Push(Mouse(SDL_MOUSEBUTTONDOWN, 270, 280));
-  Push(Mouse(SDL_MOUSEBUTTONUP, 270, 280));
+  PushSdlEvent(SdlMouseEvent(SDL_MOUSEBUTTONDOWN, {270, 280}));
+  PushSdlEvent(SdlMouseEvent(SDL_MOUSEBUTTONUP, {270, 280}));
   engine.Tick();
   EXPECT_EQ(clicks, 1);
 
-  Push(Mouse(SDL_MOUSEBUTTONDOWN, 270, 480));
-  Push(Mouse(SDL_MOUSEBUTTONUP, 270, 480));
+  PushSdlEvent(SdlMouseEvent(SDL_MOUSEBUTTONDOWN, {270, 480}));
+  PushSdlEvent(SdlMouseEvent(SDL_MOUSEBUTTONUP, {270, 480}));
   engine.Tick();
   ASSERT_TRUE(field->isFocused());
   SDL_Event typed{};
   typed.type = SDL_TEXTINPUT;
   std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "玩家一");
-  Push(typed);
-  Push(Key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE));
+  PushSdlEvent(typed);
+  PushSdlEvent(SdlKeyEvent(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE));
   engine.Tick();
   EXPECT_EQ(field->text(), "玩家");
   EXPECT_TRUE(SDL_IsTextInputActive()) << "the platform's text input runs while a field has the focus";
@@ -354,10 +340,10 @@ TEST_F(SdlWindowTest, EventsReachKeysPointerFocusAndFields) {
   SDL_Event focus{};
   focus.type = SDL_WINDOWEVENT;
   focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  Push(focus);
+  PushSdlEvent(focus);
   SDL_Event quit{};
   quit.type = SDL_QUIT;
-  Push(quit);
+  PushSdlEvent(quit);
   engine.Tick();
   EXPECT_FALSE(Application::isFocused());
   EXPECT_TRUE(Application::quitRequested());

@@ -1,0 +1,143 @@
+#include "Entries.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "app/Runtime.h"
+#include "meta/myPlayerModel.h"
+#include "platform/content/Content.h"
+#include "platform/content/Reflect.h"
+#include "platform/content/Serialize.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/storage/Storage.h"
+#include "platform/ui/Text.h"
+#include "progression/UIController.h"
+#include "ui/utlFunc.h"
+#include "weapons/DamageNumber.h"
+
+namespace fuzz {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Once per process: no console noise, and storage in a folder of this process's own.
+void Quiet() {
+  static bool done = [] {
+    ember::Log::SetConsoleQuiet(true);
+    ember::SetDataDirectory(fs::temp_directory_path() / ("ember-fuzz-" + std::to_string(getpid())));
+    return true;
+  }();
+  (void)done;
+}
+
+std::string_view Text(const std::uint8_t* data, std::size_t size) {
+  return {reinterpret_cast<const char*>(data), size};
+}
+
+// A fault of its own: the fuzzer reports it as a crash, with the input.
+[[noreturn]] void Fault(const std::string& what) {
+  throw std::logic_error(what);
+}
+
+}
+
+void ContentScene(const std::uint8_t* data, std::size_t size) {
+  Quiet();
+  ember::Json json;
+  try {
+    json = ember::ParseJsonDocument(Text(data, size));
+  } catch (const ember::JsonTooDeep&) {
+    return;
+  } catch (const nlohmann::json::exception&) {
+    return;
+  }
+  app::Runtime runtime;
+  try {
+    runtime.content().BuildFromJson(json, "fuzz scene", runtime.engine().activeScene());
+  } catch (const ember::ContentError&) {
+  }
+}
+
+void SaveRecord(const std::uint8_t* data, std::size_t size) {
+  Quiet();
+  myPlayerModel profile;
+  std::optional<std::string> error = ember::FromJson(Text(data, size), profile, "fuzz record");
+  if (error && error->empty()) Fault("a refused record without a reason");
+  if (!error) {
+    // What was read writes back and reads again as the same profile.
+    myPlayerModel again;
+    std::string text = ember::ToJson(profile);
+    if (ember::FromJson(text, again, "again")) Fault("a profile's own text is refused: " + text);
+    if (ember::ToJson(again) != text) Fault("a profile changes on its way back: " + text);
+  }
+}
+
+void Settings(const std::uint8_t* data, std::size_t size) {
+  Quiet();
+  static const fs::path file = fs::temp_directory_path() / ("ember-fuzz-settings-" + std::to_string(getpid()) + ".json");
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  app::Runtime runtime;
+  try {
+    runtime.content().MergeSettings(file);
+  } catch (const ember::ContentError&) {
+  }
+}
+
+void NumberText(const std::uint8_t* data, std::size_t size) {
+  Quiet();
+  float seconds = 0.0f;
+  std::int32_t damage = 0;
+  std::memcpy(&seconds, data, std::min(size, sizeof seconds));
+  if (size > sizeof seconds) std::memcpy(&damage, data + sizeof seconds, std::min(size - sizeof seconds, sizeof damage));
+
+  std::string timer = UIController::TimerText(seconds);
+  if (timer.empty()) Fault("an empty timer text");
+  if (!(seconds >= 0.0f) && timer != "时间: 0:00") Fault("timer text of a time below 0 or not a number: " + timer);
+  if (std::isfinite(seconds) && seconds >= 0.0f && seconds < 1e6f) {
+    // m:ss with the seconds below 60.
+    auto colon = timer.rfind(':');
+    if (colon == std::string::npos || timer.size() - colon != 3) Fault("timer text " + timer);
+    int s = std::stoi(timer.substr(colon + 1));
+    if (s < 0 || s > 59) Fault("timer text " + timer);
+  }
+
+  // The compact texts with unit letters: of the float, of the double, and of the bytes as text.
+  double wide = 0.0;
+  std::memcpy(&wide, data, std::min(size, sizeof wide));
+  for (const std::string& compact : {utlFunc::Fun_格式化字符串(seconds), utlFunc::Fun_格式化字符串(wide)}) {
+    if (compact.empty()) Fault("an empty compact number text");
+  }
+  // Any text: a whole number comes back compact, anything else as it was.
+  std::string_view text = Text(data, size);
+  std::string compact = utlFunc::Fun_格式化(text);
+  if (text.size() < 4 && compact != text) Fault("a short text changed: " + compact);
+
+  // A runtime of its own, as the other entry points: only one may exist at a time.
+  app::Runtime runtime;
+  ember::SceneObject& holder = ember::SceneObject::Create("DamageNumber");
+  auto& number = holder.AddComponent<DamageNumber>();
+  number.damageText = ember::Ref<ember::Text>(holder.AddComponent<ember::Text>());
+  number.Setup(damage);
+  if (holder.GetComponent<ember::Text>()->text != std::to_string(damage)) Fault("damage text of " + std::to_string(damage));
+}
+
+Entry Find(std::string_view name) {
+  if (name == "content") return ContentScene;
+  if (name == "save") return SaveRecord;
+  if (name == "settings") return Settings;
+  if (name == "numbers") return NumberText;
+  return nullptr;
+}
+
+}
