@@ -1,5 +1,6 @@
 #pragma once
-// The arena's numbered bank of short sounds (indices 0 ... 10), optionally with a random pitch.
+// The arena's numbered bank of short sounds (indices 0 ... 12), optionally with a random pitch.
+// Indices 5 and 7 are in the bank but no game event plays them.
 
 #include <vector>
 
@@ -12,6 +13,9 @@ class AudioSource;
 class SFXManager : public ember::Component {
  public:
   static inline ember::Ref<SFXManager> instance;
+  /// The hero is hurt, and the hero levels up.
+  static constexpr int kHeroHurt = 11;
+  static constexpr int kLevelUp = 12;
 
   std::vector<ember::Ref<ember::AudioSource>> soundEffects;
 

@@ -4,6 +4,8 @@
 
 #include "arena/PlayerHealthController.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Slider.h"
 #include "progression/PlayerStatController.h"
 #include "progression/UIController.h"
@@ -19,6 +21,25 @@ TEST(PlayerHealthControllerTest, StartsFromTheTableAndTheProfile) {
   EXPECT_FLOAT_EQ(h.maxHealth, 120);
   EXPECT_FLOAT_EQ(h.healthSlider->maxValue(), 120);
   EXPECT_FLOAT_EQ(h.healthSlider->value(), 120);
+}
+
+TEST(PlayerHealthControllerTest, AHurtFlashesTheHeroRedAndPlaysItsSoundButDeathDoesNot) {
+  Arena arena;
+  PlayerHealthController& h = *PlayerHealthController::instance;
+  SpriteRenderer& sprite = *h.object().GetComponentInChildren<SpriteRenderer>();
+  const Color texel{0.8f, 0.8f, 0.8f, 1.0f};
+  const Color normal = QuadOf(sprite).Shade(texel);
+  int hurts = AudioOutput::Current().playsOf("SFX/heroHurt");
+
+  h.TakeDamage(10);
+  Color hurt = QuadOf(sprite).Shade(texel);
+  EXPECT_GT(hurt.r, hurt.g + 0.3f) << "red while hurt";
+  EXPECT_EQ(AudioOutput::Current().playsOf("SFX/heroHurt"), hurts + 1);
+  arena.StepSeconds(0.3);
+  EXPECT_EQ(QuadOf(sprite).Shade(texel), normal);
+
+  h.TakeDamage(h.currentHealth);
+  EXPECT_EQ(AudioOutput::Current().playsOf("SFX/heroHurt"), hurts + 1) << "death has its own sound";
 }
 
 TEST(PlayerHealthControllerTest, AHitToExactlyZeroKillsAndAReviveRestoresTheStart) {
