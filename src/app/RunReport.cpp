@@ -9,6 +9,7 @@
 #include "arena/LevelManager.h"
 #include "arena/PlayerController.h"
 #include "arena/PlayerHealthController.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "progression/CoinController.h"
@@ -152,6 +153,10 @@ std::string BuildRunReport(const ReportInputs& in) {
   report["frameMs"] = FrameJson(in.frameStats);
   report["peakRssMB"] = PeakRssMB();
   report["ui"] = UiJson();
+  Json sounds = Json::object();
+  for (const auto& [path, plays] : ember::AudioOutput::Current().playCounts())
+    sounds[path.substr(path.rfind('/') + 1)] = plays;  // by clip name: "SFX/levelUp" is "levelUp"
+  report["soundsPlayed"] = sounds;
   report["errors"] = ember::Log::ErrorLines();
   return report.dump(2);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "arena/HitFlash.h"
 #include "arena/PlayerHealthController.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Random.h"
@@ -34,6 +35,8 @@ void ShowNumber(float amount, glm::vec3 at, bool red) {
 void EnemyController::Awake() {
   templateHealth_ = health;
   templateMoveSpeed_ = moveSpeed;
+  flash_ = GetComponent<HitFlash>();
+  if (!flash_) flash_ = &object().AddComponent<HitFlash>();
 }
 
 void EnemyController::OnEnable() {
@@ -123,6 +126,7 @@ void EnemyController::TakeDamage(float damageToTake) {
     PlayPitched(0);
   } else {
     PlayPitched(1);
+    if (HitFlash* flash = flash_.get()) flash->Flash({1.0f, 1.0f, 1.0f, 0.85f}, HitFlash::kHitSeconds);
   }
   ShowNumber(damageToTake, position, false);
 }

@@ -14,6 +14,7 @@ namespace ember {
 class Rigidbody2D;
 class SpriteRenderer;
 }
+class HitFlash;
 
 class EnemyController : public ember::Component {
  public:
@@ -73,6 +74,7 @@ class EnemyController : public ember::Component {
 
   /// The hero's object, from PlayerHealthController at the start step.
   ember::Ref<ember::SceneObject> target_;
+  ember::Ref<HitFlash> flash_;
   float hitCounter_ = 0.0f;
   float knockBackCounter_ = 0.0f;
   float templateHealth_ = 0.0f;

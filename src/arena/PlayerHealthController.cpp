@@ -1,5 +1,6 @@
 #include "arena/PlayerHealthController.h"
 
+#include "arena/HitFlash.h"
 #include "arena/LevelManager.h"
 #include "meta/saveControl.h"
 #include "platform/content/Reflect.h"
@@ -14,6 +15,8 @@ EMBER_COMPONENT(PlayerHealthController, LevelManager, SFXManager);
 
 void PlayerHealthController::Awake() {
   instance = this;
+  flash_ = GetComponent<HitFlash>();
+  if (!flash_) flash_ = &object().AddComponent<HitFlash>();
 }
 
 void PlayerHealthController::Start() {
@@ -33,6 +36,10 @@ void PlayerHealthController::SetStartingHealth() {
 
 void PlayerHealthController::TakeDamage(float damageToTake) {
   currentHealth -= damageToTake;
+  if (damageToTake > 0.0f && currentHealth > 0.0f && object().activeSelf()) {
+    if (HitFlash* flash = flash_.get()) flash->Flash(kHurtColor, kHurtSeconds);
+    SFXManager::instance->PlaySFX(SFXManager::kHeroHurt);
+  }
   if (currentHealth <= 0.0f && object().activeSelf()) {
     ++deaths_;
     object().SetActive(false);

@@ -2,11 +2,13 @@
 // The hero's hit points during a run: starting health from the table plus the profile, damage
 // from enemies, death (the run ends) and the revive.
 
+#include "platform/core/Color.h"
 #include "platform/core/SceneObject.h"
 
 namespace ember {
 class Slider;
 }
+class HitFlash;
 
 class PlayerHealthController : public ember::Component {
  public:
@@ -35,7 +37,11 @@ class PlayerHealthController : public ember::Component {
   }
 
  private:
+  static constexpr ember::Color kHurtColor = {1.0f, 0.15f, 0.1f, 0.6f};
+  static constexpr float kHurtSeconds = 0.15f;
+
   void SetStartingHealth();
+  ember::Ref<HitFlash> flash_;
   int deaths_ = 0;
   int revives_ = 0;
 };

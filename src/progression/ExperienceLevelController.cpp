@@ -41,6 +41,7 @@ void ExperienceLevelController::LevelUp() {
   currentExperience = 0;
   ++currentLevel;
   ++levelUps_;
+  SFXManager::instance->PlaySFX(SFXManager::kLevelUp);
   UIController& ui = *UIController::instance;
   ui.levelUpPanel->SetActive(true);
   Time::timeScale = 0.0f;

@@ -4,6 +4,7 @@
 #include "platform/content/Reflect.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 
 using namespace ember;
 
@@ -18,6 +19,10 @@ void SFXManager::PlaySFX(int sfxToPlay) {
     Log::Error("sound effect " + std::to_string(sfxToPlay) + " is not in the bank");
     return;
   }
+  starts_.resize(soundEffects.size(), {-1, 0});
+  auto& [frame, starts] = starts_[sfxToPlay];
+  if (frame != Time::frameCount) frame = Time::frameCount, starts = 0;
+  if (++starts > kMaxStartsPerFrame) return;
   AudioSource& source = *soundEffects[sfxToPlay];
   source.Stop();
   source.Play();

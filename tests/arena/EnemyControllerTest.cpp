@@ -94,6 +94,31 @@ TEST_F(EnemyControllerTest, EveryHitShowsAWhiteNumberAndTheKillingOneDropsAGem) 
   }
 }
 
+TEST_F(EnemyControllerTest, AHitFlashesItsSpriteWhiteBrieflyAndAPooledCopyComesBackClear) {
+  EnemyController& e = arena.TakeDummy({4, 0, 0});
+  SpriteRenderer& sprite = *e.object().GetComponentInChildren<SpriteRenderer>();
+  const Color texel{0.5f, 0.1f, 0.1f, 1.0f};
+  auto drawn = [&] { return QuadOf(sprite).Shade(texel); };
+  arena.Step();
+  const Color normal = drawn();
+
+  e.TakeDamage(1);
+  arena.StepSeconds(0.05);
+  Color hit = drawn();
+  EXPECT_GT(hit.g, normal.g + 0.5f) << "towards white while the flash lasts";
+  EXPECT_GT(hit.b, normal.b + 0.5f);
+  EXPECT_EQ(hit.a, normal.a);
+  arena.StepSeconds(0.05);
+  EXPECT_EQ(drawn(), normal) << "back after about 0.08 s";
+
+  e.TakeDamage(1);
+  PoolResourceManager::Instance().ReturnObjectToPool(e.object(), true);
+  EnemyController& again = arena.TakeDummy({4, 0, 0});
+  ASSERT_EQ(&again, &e);
+  EXPECT_EQ(drawn(), normal) << "a flash cut short by the pool does not stay";
+  PoolResourceManager::Instance().ReturnObjectToPool(e.object(), true);
+}
+
 TEST_F(EnemyControllerTest, TakenAgainFromItsPoolItIsAFreshEnemyOfItsTemplate) {
   EnemyController& e = arena.TakeDummy({4, 0, 0});
   e.moveSpeed = 3;

@@ -4,8 +4,11 @@
 
 #include "arena/PlayerHealthController.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Slider.h"
 #include "progression/PlayerStatController.h"
+#include "progression/SFXManager.h"
 #include "progression/UIController.h"
 #include "support/Arena.h"
 
@@ -19,6 +22,47 @@ TEST(PlayerHealthControllerTest, StartsFromTheTableAndTheProfile) {
   EXPECT_FLOAT_EQ(h.maxHealth, 120);
   EXPECT_FLOAT_EQ(h.healthSlider->maxValue(), 120);
   EXPECT_FLOAT_EQ(h.healthSlider->value(), 120);
+}
+
+TEST(PlayerHealthControllerTest, AHurtFlashesTheHeroRedAndPlaysItsSoundButDeathDoesNot) {
+  Arena arena;
+  PlayerHealthController& h = *PlayerHealthController::instance;
+  SpriteRenderer& sprite = *h.object().GetComponentInChildren<SpriteRenderer>();
+  const Color texel{0.8f, 0.8f, 0.8f, 1.0f};
+  const Color normal = QuadOf(sprite).Shade(texel);
+  int hurts = AudioOutput::Current().playsOf("SFX/heroHurt");
+
+  h.TakeDamage(10);
+  Color hurt = QuadOf(sprite).Shade(texel);
+  EXPECT_GT(hurt.r, hurt.g + 0.3f) << "red while hurt";
+  EXPECT_EQ(AudioOutput::Current().playsOf("SFX/heroHurt"), hurts + 1);
+  arena.StepSeconds(0.3);
+  EXPECT_EQ(QuadOf(sprite).Shade(texel), normal);
+
+  h.TakeDamage(h.currentHealth);
+  EXPECT_EQ(AudioOutput::Current().playsOf("SFX/heroHurt"), hurts + 1) << "death has its own sound";
+}
+
+TEST(SFXManagerTest, AFewStartsOfOneSoundPerFrameAndTheRestAreDropped) {
+  Arena arena;
+  SFXManager& sfx = *SFXManager::instance;
+  AudioOutput& out = AudioOutput::Current();
+  int hits = out.playsOf("SFX/enemyHit"), deaths = out.playsOf("SFX/enemyDeath");
+  for (int i = 0; i < 10; ++i) sfx.PlaySFXPitched(1);
+  sfx.PlaySFX(0);
+  EXPECT_EQ(out.playsOf("SFX/enemyHit"), hits + SFXManager::kMaxStartsPerFrame);
+  EXPECT_EQ(out.playsOf("SFX/enemyDeath"), deaths + 1) << "each sound has its own allowance";
+
+  arena.Step();
+  std::size_t before = out.recentPlays().size();
+  sfx.PlaySFXPitched(1);
+  arena.Step();
+  sfx.PlaySFXPitched(1);
+  EXPECT_EQ(out.playsOf("SFX/enemyHit"), hits + SFXManager::kMaxStartsPerFrame + 2)
+      << "a new frame, a new allowance";
+  auto recent = out.recentPlays().subspan(before);
+  ASSERT_EQ(recent.size(), 2u);
+  EXPECT_NE(recent[0].pitch, recent[1].pitch) << "two plays in quick succession, two pitches";
 }
 
 TEST(PlayerHealthControllerTest, AHitToExactlyZeroKillsAndAReviveRestoresTheStart) {

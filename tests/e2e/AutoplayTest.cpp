@@ -22,6 +22,8 @@ TEST(AutoplayTest, TheBotPlaysAWholeRunAndTheSeedDecidesIt) {
   Json first = PlayRun(1);
   EXPECT_GE(first["kills"].get<int>(), 100) << first.dump();
   EXPECT_GE(first["levelUps"].get<int>(), 3);
+  EXPECT_EQ(first["soundsPlayed"].value("levelUp", 0), first["levelUps"].get<int>()) << "once per level-up";
+  EXPECT_GT(first["soundsPlayed"].value("enemyHit", 0), 0);
   EXPECT_GT(first["coinsCollected"].get<int>(), 0);
   EXPECT_GE(first["peakEnemiesActive"].get<int>(), 20);
   EXPECT_TRUE(first["errors"].empty()) << first["errors"].dump();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "arena/PlayerController.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "pool/PoolResourceManager.h"
@@ -26,9 +27,11 @@ class ExperienceTest : public ::testing::Test {
 
 TEST_F(ExperienceTest, AGemOfTwelveAtNineRaisesTheLevelOnce) {
   xp.currentExperience = 9;
+  int fanfares = AudioOutput::Current().playsOf("SFX/levelUp");
   xp.SpawnExp(hero.transform().position() + glm::vec3(0.5f, 0, 0), 12);
   arena.Step(3);
   EXPECT_EQ(xp.currentLevel, 2);
+  EXPECT_EQ(AudioOutput::Current().playsOf("SFX/levelUp"), fanfares + 1);
   EXPECT_EQ(xp.currentExperience, 0);
   EXPECT_EQ(ui.expLvlText->text, "等级: 2");
   EXPECT_EQ(ui.explvlSlider->value(), 0.0f);

@@ -63,6 +63,8 @@ class AudioOutput {
   /// Plays of the clip at `path` started since the last ResetCounts.
   int playsOf(std::string_view path) const;
   int totalPlays() const { return totalPlays_; }
+  /// Plays per clip path since the last ResetCounts, in the order the clips first played.
+  std::span<const std::pair<std::string, int>> playCounts() const { return counts_; }
   /// Whether some voice of the clip at `path` still sounds.
   bool isPlaying(std::string_view path) const;
   /// Voices sounding now.

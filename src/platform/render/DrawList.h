@@ -24,10 +24,14 @@ struct WorldQuad {
   bool flipX = false;
   bool flipY = false;
   Color color;
+  /// The renderer's overlay: texels move towards its colour by its alpha.
+  Color overlay = {1.0f, 1.0f, 1.0f, 0.0f};
   /// Tiled renderers: how many times the sprite repeats across the quad on each axis
   /// (fractional at the upper and right edges); (1, 1) for a simple sprite.
   glm::vec2 repeat{1.0f};
 
+  /// What a texel of the sprite is drawn as: tinted by `color`, then moved towards `overlay`.
+  Color Shade(Color texel) const;
   /// The corners in world units: lower left, lower right, upper right, upper left.
   std::array<glm::vec2, 4> Corners() const;
 };

@@ -1,5 +1,6 @@
 #include "platform/render/SpriteRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -27,11 +28,19 @@ float TidyDegrees(float degrees) {
 }
 }
 
+Color WorldQuad::Shade(Color texel) const {
+  Color tinted{texel.r * color.r, texel.g * color.g, texel.b * color.b, texel.a * color.a};
+  float k = std::clamp(overlay.a, 0.0f, 1.0f);
+  return {tinted.r + (overlay.r - tinted.r) * k, tinted.g + (overlay.g - tinted.g) * k,
+          tinted.b + (overlay.b - tinted.b) * k, tinted.a};
+}
+
 WorldQuad QuadOf(const SpriteRenderer& renderer) {
   const Transform& t = renderer.transform();
   WorldQuad quad;
   quad.sprite = renderer.sprite;
   quad.color = renderer.color;
+  quad.overlay = renderer.overlay;
   glm::vec2 local = renderer.localSize();
 
   // The sprite's own x and y axes as the screen sees them: every rotation (also about X and Y)

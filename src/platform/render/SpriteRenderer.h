@@ -27,6 +27,9 @@ class SpriteRenderer : public Component {
  public:
   Sprite sprite;
   Color color = Color::White();
+  /// Drawn texels move towards this colour by its alpha (a hit's flash); alpha 0 draws the sprite
+  /// as it is. The sprite's own transparency is kept.
+  Color overlay = {1.0f, 1.0f, 1.0f, 0.0f};
   bool flipX = false;
   bool flipY = false;
   /// Higher orders draw later, on top; equal orders draw in hierarchy order.
@@ -39,6 +42,7 @@ class SpriteRenderer : public Component {
   void Reflect(V& v) {
     v("sprite", sprite);
     v("color", color);
+    v("overlay", overlay);
     v("flipX", flipX);
     v("flipY", flipY);
     v("sortingOrder", sortingOrder);

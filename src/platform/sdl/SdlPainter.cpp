@@ -38,6 +38,8 @@ SdlPainter::~SdlPainter() {
     if (c.texture) SDL_DestroyTexture(c.texture);
   for (auto& [key, c] : tiled_)
     if (c.texture) SDL_DestroyTexture(c.texture);
+  for (auto& [key, c] : silhouettes_)
+    if (c.texture) SDL_DestroyTexture(c.texture);
   if (dot_) SDL_DestroyTexture(dot_);
 }
 
@@ -117,6 +119,21 @@ SDL_Texture* SdlPainter::TextureOf(const Sprite& sprite) {
   return t;
 }
 
+SDL_Texture* SdlPainter::SilhouetteOf(const Sprite& sprite) {
+  const SpriteData* data = sprite.data();
+  if (!data) return nullptr;
+  auto it = silhouettes_.find(data);
+  if (it != silhouettes_.end()) return it->second.texture;
+  std::vector<std::uint8_t> texels;
+  SDL_Texture* t = nullptr;
+  if (TexelsOf(*data, texels)) {
+    for (std::size_t i = 0; i + 3 < texels.size(); i += 4) std::fill_n(&texels[i], 3, std::uint8_t{255});
+    t = MakeTexture(data->width, data->height, texels);
+  }
+  silhouettes_.emplace(data, Cached{sprite.shared(), t});
+  return t;
+}
+
 SDL_Texture* SdlPainter::TiledTextureOf(const Sprite& sprite, glm::vec2 repeat) {
   const SpriteData* data = sprite.data();
   if (!data || data->width <= 0 || data->height <= 0) return nullptr;
@@ -175,6 +192,17 @@ void SdlPainter::DrawQuad(const CameraView& view, const WorldQuad& quad) {
   int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
   // World angles turn counter-clockwise with y up; SDL's turn clockwise with y down.
   SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -quad.angleDegrees, nullptr,
+                    static_cast<SDL_RendererFlip>(flip));
+  // The overlay: the sprite's shape in the overlay's colour, blended over it by the overlay's
+  // alpha, which moves every texel towards that colour as WorldQuad::Shade says.
+  if (quad.overlay.a <= 0.0f || tiled) return;
+  SDL_Texture* shape = SilhouetteOf(quad.sprite);
+  if (!shape) return;
+  SDL_Color tint = ToSdl(quad.overlay);
+  SDL_SetTextureColorMod(shape, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(shape,
+                         ToSdl(Color{1, 1, 1, std::clamp(quad.overlay.a, 0.0f, 1.0f) * quad.color.a}).a);
+  SDL_RenderCopyExF(renderer_, shape, nullptr, &dst, -quad.angleDegrees, nullptr,
                     static_cast<SDL_RendererFlip>(flip));
 }
 

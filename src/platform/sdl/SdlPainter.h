@@ -47,6 +47,8 @@ class SdlPainter {
   };
 
   SDL_Texture* TextureOf(const Sprite& sprite);
+  /// The sprite's shape in white (its alpha kept): drawn tinted over it for an overlay.
+  SDL_Texture* SilhouetteOf(const Sprite& sprite);
   SDL_Texture* TiledTextureOf(const Sprite& sprite, glm::vec2 repeat);
   SDL_Texture* Dot();
   bool TexelsOf(const SpriteData& data, std::vector<std::uint8_t>& out);
@@ -70,6 +72,7 @@ class SdlPainter {
   glm::vec2 viewport_{0.0f};
   std::unordered_map<const SpriteData*, Cached> textures_;
   std::map<std::tuple<const SpriteData*, int, int>, Cached> tiled_;
+  std::unordered_map<const SpriteData*, Cached> silhouettes_;
   SDL_Texture* dot_ = nullptr;
   std::vector<DrawItem> items_;  // reused every frame
   std::vector<SDL_Vertex> vertices_;

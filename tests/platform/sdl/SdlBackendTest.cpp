@@ -16,6 +16,7 @@
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/sdl/SdlBackend.h"
@@ -166,6 +167,33 @@ TEST_F(SdlTest, TiledSpritesRepeatFromTheLowerLeftCorner) {
   Bounds all = Where(frame, [](Color c) { return c.r > 0.5f || c.g > 0.5f; });
   EXPECT_EQ(all.width(), 5 * 64);
   EXPECT_EQ(all.height(), 2 * 64);
+}
+
+TEST_F(SdlTest, AnOverlayMovesTheSpritesPixelsTowardsItsColourWithinItsShape) {
+  OpenOffscreen();
+  // The frame sprite: red border, green middle; its overlay is half-strength white.
+  Build(R"({"objects": [
+    {"name": "Camera", "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
+    {"name": "Frame", "transform": {"scale": 8}, "components": [{"type": "SpriteRenderer",
+      "sprite": "sprite:Art/frame", "overlay": [1, 1, 1, 0.5]}]}]})");
+  SdlFrame frame = Frame();
+  auto* renderer = Find("Frame")->GetComponent<SpriteRenderer>();
+  WorldQuad quad = QuadOf(*renderer);
+  CameraView view = MainCameraView({540, 960});
+  glm::vec2 middle = view.WorldToScreen(quad.center);
+  glm::vec2 edge = view.WorldToScreen(quad.center + glm::vec2(quad.size.x * 0.45f, 0.0f));
+  for (auto [at, texel] : {std::pair{middle, Color{0, 1, 0, 1}}, std::pair{edge, Color{1, 0, 0, 1}}}) {
+    Color want = quad.Shade(texel), got = frame.At(at.x, at.y);
+    EXPECT_NEAR(got.r, want.r, 0.02f);
+    EXPECT_NEAR(got.g, want.g, 0.02f);
+    EXPECT_NEAR(got.b, want.b, 0.02f);
+  }
+  glm::vec2 outside = view.WorldToScreen(quad.center + glm::vec2(quad.size.x, 0.0f));
+  EXPECT_EQ(frame.At(outside.x, outside.y), (Color{0, 0, 0, 1})) << "nothing is drawn beside the sprite";
+
+  renderer->overlay.a = 0;
+  frame = Frame();
+  EXPECT_TRUE(IsGreen(frame.At(middle.x, middle.y))) << "no overlay: the sprite as it is";
 }
 
 TEST_F(SdlTest, SpritesTurnAndFlipAsTheWorldDoes) {
