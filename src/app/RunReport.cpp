@@ -13,6 +13,8 @@
 #include "platform/core/Log.h"
 #include "progression/CoinController.h"
 #include "progression/ExperienceLevelController.h"
+#include "progression/UIController.h"
+#include "weapons/DamageLedger.h"
 #include "weapons/Weapon.h"
 
 namespace app {
@@ -107,6 +109,16 @@ void AddRunKeys(Json& report) {
     report["deaths"] = health->deaths();
     report["revives"] = health->revives();
   }
+  // The end screen's table, by weapon name, and the best time kept in the preferences.
+  Json damage = Json::object(), kills = Json::object();
+  for (const DamageLedger::Row& row : DamageLedger::rows()) {
+    damage[row.name] = row.damage;
+    kills[row.name] = row.kills;
+  }
+  report["damageDealt"] = DamageLedger::totalDamage();
+  report["damageByWeapon"] = std::move(damage);
+  report["killsByWeapon"] = std::move(kills);
+  report["bestTime"] = UIController::BestTime();
 }
 
 }
