@@ -9,6 +9,7 @@
 
 #include "arena/PlayerController.h"
 #include "arena/PlayerHealthController.h"
+#include "meta/DateManager.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -155,6 +156,9 @@ void UIController::LoadSceneAtNormalSpeed(const std::string& name) {
     Log::Error("there is no scene named \"" + name + "\" to load");
     return;
   }
+  // Leaving ends the run: its level counts as at the hero's death.
+  if (ExperienceLevelController::instance)
+    DateManager::instance().本局结束(ExperienceLevelController::instance->currentLevel);
   engine.LoadScene(name);
   Time::timeScale = 1.0f;
 }
