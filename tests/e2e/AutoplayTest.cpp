@@ -35,7 +35,8 @@ TEST(AutoplayTest, TheBotPlaysAWholeRunAndTheSeedDecidesIt) {
   EXPECT_GE(first["damageByWeapon"].size(), 2u);
   EXPECT_NEAR(damage, first["damageDealt"].get<double>(), 1e-6 * damage);
   EXPECT_EQ(kills, first["kills"].get<int>());
-  EXPECT_EQ(first["bestTime"].get<double>() > 0.0, first["deaths"].get<int>() > 0) << "a death keeps its time";
+  EXPECT_EQ(first["bestTime"].get<double>() > 0.0, first["deaths"].get<int>() > 0)
+      << "a death keeps its time";
 
   EXPECT_EQ(PlayRun(1), first) << "the same seed gives the same run";
 }
