@@ -112,6 +112,10 @@ void Autoplay::HandlePanels() {
       UiDriver::Click(ok->object());
   }
   if (ui->levelUpPanel && ui->levelUpPanel->activeSelf()) {
+    // The panel's buttons take presses only after a moment, as a person reads the offers.
+    secondsOnPanel_ += Time::unscaledDeltaTime;
+    if (secondsOnPanel_ < 0.5f) return;
+    secondsOnPanel_ = 0.0f;
     ++choices_;
     // A stat the purse covers now and then; otherwise a weapon; otherwise skip.
     std::vector<SceneObject*> buys;

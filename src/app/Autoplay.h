@@ -28,6 +28,7 @@ class Autoplay {
   int choices_ = 0;
   bool reviveUsed_ = false;
   int framesOnEndScreen_ = 0;
+  float secondsOnPanel_ = 0.0f;  // unscaled, since the level-up panel opened
   int framesOnNotice_ = 0;
 };
 

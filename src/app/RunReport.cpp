@@ -17,6 +17,8 @@
 #include "meta/TaskManager.h"
 #include "ui/ModalWindow.h"
 #include "ui/UIManager.h"
+#include "progression/UIController.h"
+#include "weapons/DamageLedger.h"
 #include "weapons/Weapon.h"
 
 namespace app {
@@ -111,6 +113,16 @@ void AddRunKeys(Json& report) {
     report["deaths"] = health->deaths();
     report["revives"] = health->revives();
   }
+  // The end screen's table, by weapon name, and the best time kept in the preferences.
+  Json damage = Json::object(), kills = Json::object();
+  for (const DamageLedger::Row& row : DamageLedger::rows()) {
+    damage[row.name] = row.damage;
+    kills[row.name] = row.kills;
+  }
+  report["damageDealt"] = DamageLedger::totalDamage();
+  report["damageByWeapon"] = std::move(damage);
+  report["killsByWeapon"] = std::move(kills);
+  report["bestTime"] = UIController::BestTime();
 }
 
 // The interface: open panels by path, what lies on each layer of the interface canvas, the

@@ -14,6 +14,7 @@
 #include "progression/CoinController.h"
 #include "progression/ExperienceLevelController.h"
 #include "progression/SFXManager.h"
+#include "weapons/DamageLedger.h"
 #include "weapons/DamageNumberController.h"
 
 using namespace ember;
@@ -111,11 +112,16 @@ void EnemyController::OnTriggerEnter2D(Collider2D& other) {
 }
 
 void EnemyController::TakeDamage(float damageToTake) {
+  Hit(damageToTake, nullptr);
+}
+
+void EnemyController::Hit(float damageToTake, const Weapon* by) {
   // An enemy already back in its pool (killed earlier in the same contact delivery) takes no
   // more hits: it would drop a second gem.
   if (!object().activeInHierarchy()) return;
   glm::vec3 position = transform().position();
   health -= damageToTake;
+  DamageLedger::Record(by, damageToTake, health <= 0.0f);
   if (health <= 0.0f) {
     ++kills_;
     PoolResourceManager::Instance().ReturnObjectToPool(object(), true);
@@ -132,6 +138,10 @@ void EnemyController::TakeDamage(float damageToTake) {
 }
 
 void EnemyController::TakeDamage(float damageToTake, bool shouldKnockback) {
-  TakeDamage(damageToTake);
+  TakeDamage(damageToTake, shouldKnockback, nullptr);
+}
+
+void EnemyController::TakeDamage(float damageToTake, bool shouldKnockback, const Weapon* by) {
+  Hit(damageToTake, by);
   if (shouldKnockback) knockBackCounter_ = knockBackTime;
 }

@@ -16,6 +16,8 @@ class SpriteRenderer;
 }
 class HitFlash;
 
+class Weapon;
+
 class EnemyController : public ember::Component {
  public:
   /// The enemy's own body; taken from its object at the start step.
@@ -47,6 +49,8 @@ class EnemyController : public ember::Component {
   void TakeDamage(float damageToTake);
   /// The hit, then (if asked) a fresh knock-back, also when the hit killed the enemy.
   void TakeDamage(float damageToTake, bool shouldKnockback);
+  /// As above, counted for weapon `by` in the run's ledger (DamageLedger); null: no weapon.
+  void TakeDamage(float damageToTake, bool shouldKnockback, const Weapon* by);
 
   float hitCounter() const { return hitCounter_; }
   float knockBackCounter() const { return knockBackCounter_; }
@@ -70,6 +74,7 @@ class EnemyController : public ember::Component {
   }
 
  private:
+  void Hit(float damageToTake, const Weapon* by);
   void ResetToTemplate();
 
   /// The hero's object, from PlayerHealthController at the start step.

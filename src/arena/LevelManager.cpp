@@ -53,4 +53,5 @@ Routine LevelManager::EndLevelCo() {
   UIController& ui = *UIController::instance;
   ui.endTimeText->SetText(EndTimeText(static_cast<float>(timer_)));
   ui.levelEndScreen->SetActive(true);
+  ui.ShowRunSummary(timer_);
 }

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
+#include "arena/PlayerController.h"
+#include "arena/PlayerHealthController.h"
 #include "meta/DateManager.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Application.h"
@@ -18,10 +22,13 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEvent.h"
 #include "progression/CoinController.h"
+#include "progression/EndScreenWeaponRow.h"
 #include "progression/ExperienceLevelController.h"
 #include "progression/LevelUpSelectionButton.h"
 #include "progression/PlayerStatController.h"
 #include "progression/PlayerStatUpgradeDisplay.h"
+#include "weapons/DamageLedger.h"
+#include "weapons/Weapon.h"
 
 using namespace ember;
 
@@ -44,6 +51,7 @@ namespace {
 
 void UIController::Awake() {
   instance = this;
+  DamageLedger::Reset();  // a new run
   // Losing the window's focus pauses a running run as Escape would; it never unpauses.
   focusListener_ = Application::AddFocusListener([this](bool focused) {
     if (!focused && pauseScreen && !pauseScreen->activeSelf()) PauseUnpause();
@@ -85,7 +93,8 @@ void UIController::OnDestroy() {
 }
 
 void UIController::Update() {
-  if (Keyboard::GetKeyDown(Key::Escape)) PauseUnpause();
+  // A gamepad's Start is its Escape.
+  if (Keyboard::GetKeyDown(Key::Escape) || Gamepad::GetButtonDown(GamepadButton::Start)) PauseUnpause();
 }
 
 void UIController::UpdateExperience(int currentExp, int levelExp, int currentLvl) {
@@ -118,6 +127,7 @@ void UIController::UpdateCoins() {
 
 void UIController::PauseUnpause() {
   if (!pauseScreen->activeSelf()) {
+    ShowBuild();
     pauseScreen->SetActive(true);
     Time::timeScale = 0.0f;
     // The pause screen lets the arena show through; an open level-up panel's texts and buttons
@@ -196,4 +206,74 @@ Routine UIController::HideReviveNotice() {
   // Real time: the notice lasts as long whatever the run's time scale.
   co_await WaitForSecondsRealtime{2.5};
   if (reviveNotice) reviveNotice->SetActive(false);
+}
+
+double UIController::BestTime() {
+  return Prefs::GetInt(kBestTimeKey, 0) / 1000.0;
+}
+
+namespace {
+std::string ClockText(double t) {
+  long long whole = static_cast<long long>(std::floor(t));
+  return fmt::format("{}:{:02d}", whole / 60, static_cast<int>(whole % 60));
+}
+}
+
+void UIController::ShowRunSummary(double seconds) {
+  // The best time: kept only when beaten, so a shorter run leaves it as it was.
+  double best = BestTime();
+  bool record = seconds > best;
+  if (record) {
+    double ms = std::min(std::floor(seconds * 1000.0), double(std::numeric_limits<int>::max()));
+    Prefs::SetInt(kBestTimeKey, static_cast<int>(ms));
+  }
+  if (endRecordText)
+    endRecordText->SetText(record ? "新纪录! 最佳: " + ClockText(seconds) : "最佳: " + ClockText(best));
+
+  if (endStatsText) {
+    int level = ExperienceLevelController::instance ? ExperienceLevelController::instance->currentLevel : 0;
+    int coins = CoinController::instance ? CoinController::instance->coinsCollected() : 0;
+    endStatsText->SetText(
+        fmt::format("等级 {}    击杀 {}    金币 {}", level, DamageLedger::totalKills(), coins));
+  }
+
+  std::vector<DamageLedger::Row> rows = DamageLedger::RowsByDamage();
+  double top = rows.empty() ? 0.0 : rows.front().damage;
+  for (std::size_t i = 0; i < endWeaponRows.size(); ++i) {
+    EndScreenWeaponRow* row = endWeaponRows[i].get();
+    if (!row) continue;
+    row->object().SetActive(i < rows.size());
+    if (i >= rows.size()) continue;
+    const DamageLedger::Row& r = rows[i];
+    row->Show(r.name, r.damage, r.kills, top > 0.0 ? static_cast<float>(r.damage / top) : 0.0f);
+  }
+}
+
+void UIController::ShowBuild() {
+  PlayerController* hero = PlayerController::instance.get();
+  if (pauseWeaponsText && hero) {
+    fmt::memory_buffer text;
+    fmt::format_to(std::back_inserter(text), "武器");
+    for (const auto* list : {&hero->assignedWeapons, &hero->fullyLevelledprivateWeapons})
+      for (const Ref<Weapon>& w : *list)
+        if (w) {
+          // The level as the level-up cards show it; a weapon at its last level says so.
+          bool last = list == &hero->fullyLevelledprivateWeapons;
+          fmt::format_to(std::back_inserter(text), "\n{}  等级 {}{}", w->object().name, w->weaponLevel,
+                         last ? " (满级)" : "");
+        }
+    pauseWeaponsText->SetText({text.data(), text.size()});
+  }
+  if (pauseStatsText && hero) {
+    fmt::memory_buffer text;
+    fmt::format_to(std::back_inserter(text), "属性");
+    if (PlayerHealthController* health = PlayerHealthController::instance.get())
+      fmt::format_to(std::back_inserter(text), "\n生命  {:.0f} / {:.0f}", std::ceil(health->currentHealth),
+                     health->maxHealth);
+    fmt::format_to(std::back_inserter(text),
+                   "\n攻击  +{:.0f}\n移速  {:.1f}\n拾取范围  {:.1f}\n武器栏  {} / {}", Weapon::HeroAttack(),
+                   hero->moveSpeed, hero->pickupRange,
+                   hero->assignedWeapons.size() + hero->fullyLevelledprivateWeapons.size(), hero->maxWeapons);
+    pauseStatsText->SetText({text.data(), text.size()});
+  }
 }

@@ -13,6 +13,7 @@ namespace ember {
 class Slider;
 class Text;
 }
+class EndScreenWeaponRow;
 class LevelUpSelectionButton;
 class PlayerStatUpgradeDisplay;
 
@@ -38,6 +39,14 @@ class UIController : public ember::Component {
   /// is `storageNoticeText` and its button calls DismissStorageNotice. The run goes on under it.
   ember::Ref<ember::SceneObject> storageNotice;
   ember::Ref<ember::Text> storageNoticeText;
+  /// The end screen beside its time: level, kills and coins; the best time, or the news of a
+  /// new one; a row per weapon that has hit, most damage first (rows beyond them hide).
+  ember::Ref<ember::Text> endStatsText;
+  ember::Ref<ember::Text> endRecordText;
+  std::vector<ember::Ref<EndScreenWeaponRow>> endWeaponRows;
+  /// The pause screen's build: each carried weapon with its level, and the hero's stats.
+  ember::Ref<ember::Text> pauseWeaponsText;
+  ember::Ref<ember::Text> pauseStatsText;
 
   void Awake() override;
   /// Hides the buttons that would load `mainMenuName` when the content has no such scene, and
@@ -69,6 +78,17 @@ class UIController : public ember::Component {
   /// "时间: m:ss".
   static std::string TimerText(float seconds);
 
+  /// Fills the end screen's summary of a run that lasted `seconds`, and keeps it as the best
+  /// time when it is longer than the best so far. Called as the end screen shows.
+  void ShowRunSummary(double seconds);
+  /// Writes the pause screen's build (called as it opens).
+  void ShowBuild();
+  /// The longest survival so far in seconds (0: none yet), kept in the preferences and never
+  /// in the profile, which a run does not write.
+  static double BestTime();
+  /// Preference key of the best time, in whole milliseconds.
+  static constexpr const char* kBestTimeKey = "bestTimeMs";
+
   template <class V>
   void Reflect(V& v) {
     v("explvlSlider", explvlSlider);
@@ -88,6 +108,11 @@ class UIController : public ember::Component {
     v("reviveNotice", reviveNotice);
     v("storageNotice", storageNotice);
     v("storageNoticeText", storageNoticeText);
+    v("endStatsText", endStatsText);
+    v("endRecordText", endRecordText);
+    v("endWeaponRows", endWeaponRows);
+    v("pauseWeaponsText", pauseWeaponsText);
+    v("pauseStatsText", pauseStatsText);
   }
 
  private:

@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "pool/PoolResourceManager.h"
+#include "weapons/Weapon.h"
 
 using namespace ember;
 
@@ -61,7 +62,7 @@ void EnemyDamager::Update() {
     }
     // A kill hands the enemy back, and its exit removes its entry (at or before i) during the call.
     std::size_t before = enemiesInRange_.size();
-    enemy->TakeDamage(damageAmount, shouldKnockBack);
+    enemy->TakeDamage(damageAmount, shouldKnockBack, weapon.get());
     if (enemiesInRange_.size() >= before) ++i;
   }
 }
@@ -87,7 +88,7 @@ void EnemyDamager::OnTriggerEnter2D(Collider2D& other) {
     enemiesInRange_.emplace_back(enemy);
     return;
   }
-  enemy->TakeDamage(damageAmount, shouldKnockBack);
+  enemy->TakeDamage(damageAmount, shouldKnockBack, weapon.get());
   // An impact ends the life as its running out does, so a reused area starts with a full one.
   if (destroyOnImpact) HandBack();
 }

@@ -10,6 +10,7 @@
 #include "platform/core/SceneObject.h"
 
 class EnemyController;
+class Weapon;
 
 class EnemyDamager : public ember::Component {
  public:
@@ -30,6 +31,9 @@ class EnemyDamager : public ember::Component {
   bool destroyOnImpact = false;
   /// Configured in content; no behaviour of the area uses it.
   ember::Ref<ember::SceneObject> 爆炸效果;
+  /// The weapon whose hits these are, for the run's ledger. Not content: the weapon sets it on
+  /// its template and on every copy it takes, as it sets the damage.
+  ember::Ref<Weapon> weapon;
 
   void Start() override;
   void OnDisable() override;

@@ -58,11 +58,13 @@ void SpinWeapon::PlaceRing() {
     fireball->transform().SetRotation(AngleAxis(a + 90.0f, {0.0f, 0.0f, 1.0f}));
     // A recalled fireball keeps the life it has left and its scale; it takes the level's damage
     // and the full life of its next reset.
-    if (levelled_)
-      if (auto* area = fireball->GetComponentInChildren<EnemyDamager>(true)) {
+    if (auto* area = fireball->GetComponentInChildren<EnemyDamager>(true)) {
+      area->weapon = this;
+      if (levelled_) {
         area->damageAmount = s.damage + HeroAttack();
         area->SetFullLife(s.duration);
       }
+    }
   }
   if (SFXManager* sfx = SFXManager::instance.get()) sfx->PlaySFX(8);
 }

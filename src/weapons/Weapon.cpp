@@ -30,6 +30,7 @@ float Weapon::HeroAttack() {
 void Weapon::ApplyLevelTo(EnemyDamager& area, bool withAttack) const {
   const WeaponStats& s = currentStats();
   area.Configure(s.damage + (withAttack ? HeroAttack() : 0.0f), s.duration, s.range);
+  area.weapon = this;
 }
 
 std::optional<FieldProblem> Weapon::CheckFields() const {

@@ -37,6 +37,7 @@ void 全屏激光::SetStats() {
       continue;
     }
     damage->damageAmount = s.damage + HeroAttack();
+    damage->weapon = this;
   }
   spawnCounter_ = 0.0f;
 }

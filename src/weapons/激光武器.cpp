@@ -101,6 +101,6 @@ void 激光武器::HitAlongTheLine() {
     enemiesHitThisShot.push_back(handle);
     enemiesHit.push_back(handle);
     // The damage is read at the moment of the hit: a change of attack shows at once.
-    enemy->TakeDamage(currentStats().damage + HeroAttack());
+    enemy->TakeDamage(currentStats().damage + HeroAttack(), false, this);
   }
 }

@@ -3,6 +3,7 @@
 #include "arena/EnemyController.h"
 #include "platform/content/Reflect.h"
 #include "platform/physics/Physics.h"
+#include "weapons/Weapon.h"
 
 using namespace ember;
 
@@ -10,5 +11,5 @@ EMBER_COMPONENT(激光独有敌人伤害);
 
 void 激光独有敌人伤害::OnTriggerEnter2D(Collider2D& other) {
   if (!other.CompareTag("Enemy") || !other.object().activeInHierarchy()) return;
-  if (auto* enemy = other.GetComponent<EnemyController>()) enemy->TakeDamage(damageAmount);
+  if (auto* enemy = other.GetComponent<EnemyController>()) enemy->TakeDamage(damageAmount, false, weapon.get());
 }

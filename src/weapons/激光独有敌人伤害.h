@@ -5,9 +5,13 @@
 
 #include "platform/core/SceneObject.h"
 
+class Weapon;
+
 class 激光独有敌人伤害 : public ember::Component {
  public:
   float damageAmount = 0.0f;
+  /// The beam's weapon, for the run's ledger; set with the damage, not content.
+  ember::Ref<Weapon> weapon;
 
   void OnTriggerEnter2D(ember::Collider2D& other) override;
 

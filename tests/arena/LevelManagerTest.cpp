@@ -80,6 +80,7 @@ TEST_F(RunFlowTest, UnpausingDuringALevelUpStaysFrozen) {
   PressEscape();
   EXPECT_FALSE(ui.pauseScreen->activeSelf());
   EXPECT_EQ(Time::timeScale, 0.0f);
+  arena.StepSeconds(0.5);  // the panel's buttons come back from the pause ignoring presses a moment
   ASSERT_TRUE(UiDriver::ClickPath("Canvas/LevelUpPanel/Skip")) << UiDriver::lastFailure();
   EXPECT_FALSE(ui.levelUpPanel->activeSelf());
   EXPECT_EQ(Time::timeScale, 1.0f);

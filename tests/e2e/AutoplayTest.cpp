@@ -29,6 +29,17 @@ TEST(AutoplayTest, TheBotPlaysAWholeRunAndTheSeedDecidesIt) {
   EXPECT_TRUE(first["errors"].empty()) << first["errors"].dump();
   EXPECT_GE(first["weapons"].size(), 2u) << "a level-up choice gave the hero another weapon";
 
+  // Every hit and kill is counted for the weapon that made it: the table adds up to the run.
+  double damage = 0;
+  int kills = 0;
+  for (auto& [name, value] : first["damageByWeapon"].items()) damage += value.get<double>();
+  for (auto& [name, value] : first["killsByWeapon"].items()) kills += value.get<int>();
+  EXPECT_GE(first["damageByWeapon"].size(), 2u);
+  EXPECT_NEAR(damage, first["damageDealt"].get<double>(), 1e-6 * damage);
+  EXPECT_EQ(kills, first["kills"].get<int>());
+  EXPECT_EQ(first["bestTime"].get<double>() > 0.0, first["deaths"].get<int>() > 0)
+      << "a death keeps its time";
+
   EXPECT_EQ(PlayRun(1), first) << "the same seed gives the same run";
 }
 

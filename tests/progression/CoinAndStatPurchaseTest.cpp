@@ -96,6 +96,7 @@ TEST_F(CoinTest, BuyingAStatAppliesItPaysAndClosesThePanel) {
   ui.levelUpPanel->SetActive(true);
   Time::timeScale = 0;
   stats.UpdateDisplay();
+  arena.StepSeconds(0.5);  // the panel's buttons ignore presses for its first moment
   ASSERT_TRUE(UiDriver::Click(*ui.healthUpgradeDisplay->upgradeButton));
   EXPECT_FLOAT_EQ(health.currentHealth, 90);
   EXPECT_FLOAT_EQ(health.maxHealth, 120);

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "arena/PlayerController.h"
+#include "platform/input/Keyboard.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
+#include "progression/CoinController.h"
+#include "progression/ExperienceLevelController.h"
 #include "progression/LevelUpSelectionButton.h"
 #include "progression/UIController.h"
 #include "support/Arena.h"
@@ -13,11 +16,19 @@
 namespace ember::test {
 namespace {
 
+/// Gives the experience the current level still needs: the panel opens.
+void LevelUpNow() {
+  ExperienceLevelController& xp = *ExperienceLevelController::instance;
+  xp.GetExp(xp.currentLevel * 10 - xp.currentExperience);
+}
+
 class LevelUpChoiceTest : public ::testing::Test {
  protected:
+  /// Opens the panel and waits out the moment in which its buttons ignore presses.
   void Open() {
     ui.levelUpPanel->SetActive(true);
     Time::timeScale = 0;
+    arena.StepSeconds(0.5);
   }
   Arena arena;
   UIController& ui = *UIController::instance;
@@ -61,6 +72,41 @@ TEST_F(LevelUpChoiceTest, PressingAppliesTheChoiceAndResumes) {
   fresh.LevelUp();
   EXPECT_EQ(fresh.weaponLevel, static_cast<int>(fresh.stats.size()) - 1) << "no level past the last";
   EXPECT_EQ(hero.fullyLevelledprivateWeapons.size(), 1u);
+}
+
+// A click or key already on its way when the panel opens must not pick: every button of the
+// panel (choice, buy, skip) ignores presses for its first 0.4 s of real time, while Escape
+// still pauses at once.
+TEST_F(LevelUpChoiceTest, ThePanelIgnoresPressesInItsFirstMoment) {
+  for (const char* path : {"Canvas/LevelUpPanel/Choices/Choice0", "Canvas/LevelUpPanel/Stats/Stat0/Buy",
+                           "Canvas/LevelUpPanel/Skip"}) {
+    SCOPED_TRACE(path);
+    CoinController::instance->AddCoins(1000);
+    LevelUpNow();
+    SceneObject& pressed = arena.Object(path);
+    ASSERT_TRUE(pressed.activeInHierarchy());
+    std::size_t carried = hero.assignedWeapons.size();
+    int coins = CoinController::instance->currentCoins;
+
+    UiDriver::Click(pressed);
+    arena.StepSeconds(0.3);
+    UiDriver::Click(pressed);
+    EXPECT_TRUE(ui.levelUpPanel->activeSelf()) << "a press in the first 0.4 s picks nothing";
+    EXPECT_EQ(Time::timeScale, 0.0f);
+    EXPECT_EQ(hero.assignedWeapons.size(), carried);
+    EXPECT_EQ(CoinController::instance->currentCoins, coins);
+
+    arena.StepSeconds(0.15);
+    ASSERT_TRUE(UiDriver::Click(pressed)) << UiDriver::lastFailure();
+    EXPECT_FALSE(ui.levelUpPanel->activeSelf()) << "after it, the press picks";
+    EXPECT_EQ(Time::timeScale, 1.0f);
+  }
+
+  LevelUpNow();
+  Keyboard::Press(Key::Escape);
+  arena.Step();
+  Keyboard::Release(Key::Escape);
+  EXPECT_TRUE(ui.pauseScreen->activeSelf()) << "Escape is not held back";
 }
 
 TEST_F(LevelUpChoiceTest, AButtonNeverFilledDoesNothing) {

@@ -78,6 +78,7 @@ TEST(UIControllerTest, PausingOverAnOpenLevelUpShowsThePauseScreenAlone) {
   EXPECT_FALSE(ui.pauseScreen->activeSelf());
   EXPECT_EQ(DrawnInside(*ui.levelUpPanel), choice) << "back to the same choice";
   EXPECT_EQ(Time::timeScale, 0.0f) << "still choosing";
+  arena.StepSeconds(0.5);  // back from the pause, the buttons ignore presses for a moment
   ASSERT_TRUE(UiDriver::ClickPath("Canvas/LevelUpPanel/Choices/Choice0")) << UiDriver::lastFailure();
   EXPECT_FALSE(ui.levelUpPanel->activeSelf());
   EXPECT_EQ(Time::timeScale, 1.0f);
@@ -154,9 +155,9 @@ TEST(UIControllerTest, ADamagedSaveIsToldToThePlayerOnceAndDismissed) {
   EXPECT_NE(ui.storageNoticeText->text.find("SaveFile.damaged-"), std::string::npos)
       << ui.storageNoticeText->text;
   std::vector<std::string> errors = Log::ErrorLines();
-  EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
-                          [](const std::string& line) { return line.find("told the player") != std::string::npos; }))
-      << "in the run report's errors";
+  EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& line) {
+    return line.find("told the player") != std::string::npos;
+  })) << "in the run report's errors";
   EXPECT_EQ(Time::timeScale, 1.0f) << "the run goes on under it";
   ASSERT_TRUE(UiDriver::ClickPath("Canvas/StorageNotice/OK")) << UiDriver::lastFailure();
   EXPECT_FALSE(ui.storageNotice->activeSelf());

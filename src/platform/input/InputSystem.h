@@ -21,8 +21,9 @@ class InputSystem final : public EngineSystem {
   /// and the focused InputField). Not needed headless.
   void SetEventPump(std::function<void()> pump) { pump_ = std::move(pump); }
 
-  /// The pump, then the movement keys to every enabled joystick (zero while an input field has
-  /// the focus, so typing does not steer).
+  /// The pump, then the movement keys and a gamepad's left stick to every enabled joystick
+  /// (zero while an input field has the focus, so typing does not steer), then the button
+  /// navigation (UiNavigator).
   void PollInput() override;
   /// Lets go of the pointers before the scene's widgets go.
   void BeforeSceneUnload() override;

@@ -14,12 +14,30 @@
 
 namespace ember {
 
-enum class Key : std::uint8_t { Escape, Left, Right, Up, Down, W, A, S, D, Enter, Space, Backspace, Count };
+enum class Key : std::uint8_t {
+  Escape,
+  Left,
+  Right,
+  Up,
+  Down,
+  W,
+  A,
+  S,
+  D,
+  Enter,
+  Space,
+  Backspace,
+  Tab,
+  Count
+};
 
 class Keyboard {
  public:
   /// True in the one frame in which `key` went down.
   static bool GetKeyDown(Key key) { return downFrame_[Index(key)] == Time::frameCount; }
+  /// GetKeyDown for readers in the input step, which runs before the frame count moves on:
+  /// true when `key` went down for the frame being started.
+  static bool GetKeyDownComing(Key key) { return downFrame_[Index(key)] == Time::frameCount + 1; }
   /// True in the one frame in which `key` went up.
   static bool GetKeyUp(Key key) { return upFrame_[Index(key)] == Time::frameCount; }
   /// Held now.

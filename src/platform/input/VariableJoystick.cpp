@@ -58,6 +58,11 @@ void VariableJoystick::FeedKeysToAll(glm::vec2 axes) {
   for (const Ref<VariableJoystick>& j : Enabled()) j->SetKeyInput(axes);
 }
 
+std::size_t VariableJoystick::EnabledCount() {
+  std::erase_if(Enabled(), [](const Ref<VariableJoystick>& j) { return !j; });
+  return Enabled().size();
+}
+
 glm::vec2 VariableJoystick::Axes() const {
   glm::vec2 a = keys_;
   if (held_)

@@ -65,6 +65,8 @@ class VariableJoystick : public PointerReceiver {
   static void ReleaseAll();
   /// SetKeyInput on every enabled joystick.
   static void FeedKeysToAll(glm::vec2 axes);
+  /// Joysticks enabled now.
+  static std::size_t EnabledCount();
 
   /// Travel radius in canvas units.
   float radius() const;

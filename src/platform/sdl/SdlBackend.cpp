@@ -60,6 +60,46 @@ bool KeyOf(SDL_Scancode code, Key& key) {
     case SDL_SCANCODE_BACKSPACE:
       key = Key::Backspace;
       return true;
+    case SDL_SCANCODE_TAB:
+      key = Key::Tab;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool PadButtonOf(Uint8 button, GamepadButton& out) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      out = GamepadButton::South;
+      return true;
+    case SDL_CONTROLLER_BUTTON_B:
+      out = GamepadButton::East;
+      return true;
+    case SDL_CONTROLLER_BUTTON_X:
+      out = GamepadButton::West;
+      return true;
+    case SDL_CONTROLLER_BUTTON_Y:
+      out = GamepadButton::North;
+      return true;
+    case SDL_CONTROLLER_BUTTON_START:
+      out = GamepadButton::Start;
+      return true;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      out = GamepadButton::Back;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      out = GamepadButton::Up;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      out = GamepadButton::Down;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      out = GamepadButton::Left;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      out = GamepadButton::Right;
+      return true;
     default:
       return false;
   }
@@ -84,6 +124,28 @@ struct SdlBackend::State {
   bool imageStarted = false;
   InputSystem* input = nullptr;
   std::map<SDL_FingerID, int> fingers;  // SDL's finger ids to small pointer ids, 0 and up
+  bool padStarted = false;
+  SDL_GameController* pad = nullptr;  // the one gamepad read (the first connected)
+
+  /// Opens the first game controller when none is open; the Gamepad model follows.
+  void OpenPad() {
+    if (pad) return;
+    for (int i = 0; i < SDL_NumJoysticks() && !pad; ++i)
+      if (SDL_IsGameController(i)) pad = SDL_GameControllerOpen(i);
+    Gamepad::SetConnected(pad != nullptr);
+  }
+  void ClosePad() {
+    if (pad) SDL_GameControllerClose(pad);
+    pad = nullptr;
+    Gamepad::SetConnected(false);
+  }
+  void ReadStick() {
+    auto axis = [this](SDL_GameControllerAxis a) {
+      return std::max(-1.0f, SDL_GameControllerGetAxis(pad, a) / 32767.0f);
+    };
+    // SDL's y grows downwards; the model's upwards.
+    Gamepad::SetLeftStick({axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY)});
+  }
 
   glm::ivec2 OutputSize() const {
     int w = 0, h = 0;
@@ -149,6 +211,9 @@ bool SdlBackend::Open(const SdlOptions& options) {
   if (options.mode == SdlMode::Window) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display for a window");
     s.videoStarted = true;
+    // A gamepad plays as the keyboard does; without the subsystem the game still runs.
+    s.padStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (s.padStarted) s.OpenPad();
     s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                 height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!s.window) return fail("cannot open the window");
@@ -195,6 +260,9 @@ void SdlBackend::Close() {
   s.surface = nullptr;
   if (s.imageStarted) IMG_Quit();
   s.imageStarted = false;
+  s.ClosePad();
+  if (s.padStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  s.padStarted = false;
   if (s.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   s.videoStarted = false;
   s.fingers.clear();
@@ -251,6 +319,26 @@ void SdlBackend::PumpEvents() {
         }
         break;
       }
+      case SDL_CONTROLLERDEVICEADDED:
+        s.OpenPad();
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (s.pad && e.cdevice.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(s.pad))) {
+          s.ClosePad();
+          s.OpenPad();  // another one still plugged in takes over
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: {
+        GamepadButton button;
+        if (!s.pad || !PadButtonOf(e.cbutton.button, button)) break;
+        if (e.cbutton.which != SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(s.pad))) break;
+        if (e.type == SDL_CONTROLLERBUTTONDOWN)
+          Gamepad::Press(button);
+        else
+          Gamepad::Release(button);
+        break;
+      }
       case SDL_TEXTINPUT:
         if (InputField* field = InputField::Focused()) field->InsertText(e.text.text);
         break;
@@ -283,6 +371,10 @@ void SdlBackend::PumpEvents() {
       default:
         break;
     }
+  }
+  if (s.pad) {
+    if (!Gamepad::connected()) Gamepad::SetConnected(true);  // an input system made since opening
+    s.ReadStick();
   }
   // The platform's text input (and IME) runs while a field has the focus, placed under it.
   InputField* field = InputField::Focused();

@@ -7,8 +7,10 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/input/UiNavigator.h"
 #include "platform/ui/UI.h"
 
 namespace ember {
@@ -263,6 +265,22 @@ void SdlPainter::DrawUi(const CameraView& view) {
     else if (const auto* text = dynamic_cast<const Text*>(item.graphic))
       DrawText(*text, place);
   }
+  DrawFocusMark();
+}
+
+void SdlPainter::DrawFocusMark() {
+  // A bright frame just outside the button that keys and gamepads press, over everything.
+  const Button* focused = UiNavigator::focused();
+  if (!focused || !focused->isActiveAndEnabled()) return;
+  PixelRect r = ScreenRectOf(focused->object());
+  float t = std::max(3.0f, 0.006f * static_cast<float>(Screen::height));
+  SDL_FRect sides[] = {{r.x - t, r.y - t, r.w + 2 * t, t},
+                       {r.x - t, r.y + r.h, r.w + 2 * t, t},
+                       {r.x - t, r.y, t, r.h},
+                       {r.x + r.w, r.y, t, r.h}};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, 255, 214, 90, 255);
+  SDL_RenderFillRectsF(renderer_, sides, 4);
 }
 
 void SdlPainter::DrawFan(SDL_Texture* texture, SDL_Color color, glm::vec2 center, glm::vec2 centerUv,

@@ -58,6 +58,7 @@ class SdlPainter {
   void DrawLine(const CameraView& view, const LineRenderer& line);
   void DrawParticles(const CameraView& view, const ParticleEffect& effect);
   void DrawUi(const CameraView& view);
+  void DrawFocusMark();
   void DrawImage(const Image& image, const UiPlace& place);
   void DrawText(const Text& text, const UiPlace& place);
   /// Nine-slice: the sprite's border texels keep their size, the middle stretches.
