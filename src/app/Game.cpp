@@ -156,6 +156,7 @@ int Play(const Options& options) {
       if (options.seconds) return ember::Time::unscaledTime >= *options.seconds;
       return false;
     };
+    RunSeries series;
     Autoplay bot;
     if (options.joystick) ember::VariableJoystick::HoldAll(*options.joystick);
     while (!done()) {
@@ -164,6 +165,7 @@ int Play(const Options& options) {
       runtime.engine().Tick();
       stats.Add(runtime.engine().lastFrameSeconds());
       peakEnemies = std::max(peakEnemies, EnemyController::activeCount());
+      series.Sample();
       ++frames;
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -191,7 +193,8 @@ int Play(const Options& options) {
                           ember::Time::unscaledTime,
                           wall,
                           &stats,
-                          peakEnemies};
+                          peakEnemies,
+                          &series};
       if (!WriteReport(options.report, BuildRunReport(inputs))) {
         std::cerr << "ember-arena: cannot write the report to " << options.report << "\n";
         return 1;
