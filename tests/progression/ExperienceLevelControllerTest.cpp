@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "arena/PlayerController.h"
-#include "platform/audio/Audio.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "pool/PoolResourceManager.h"

@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 Content* current = nullptr;
+std::uint64_t lastContentId = 0;
 
 std::string LineAndColumn(const std::string& text, std::size_t byte) {
   std::size_t line = 1, column = 1;
@@ -377,7 +378,8 @@ struct Content::Prepared {
   Json json;
 };
 
-Content::Content(fs::path root) : root_(std::move(root)), settings_(std::make_unique<Json>(Json::object())) {
+Content::Content(fs::path root)
+    : root_(std::move(root)), id_(++lastContentId), settings_(std::make_unique<Json>(Json::object())) {
   fs::path settingsFile = root_ / "settings.json";
   if (fs::exists(settingsFile)) {
     *settings_ = ReadJsonFile(settingsFile, "settings.json");
@@ -462,12 +464,26 @@ Json Content::ReadJsonFile(const fs::path& file, const std::string& label) {
 }
 
 SceneObject* Content::LoadTemplate(std::string_view path) {
+  return LoadTemplate(path, nullptr);
+}
+
+std::shared_ptr<Json> Content::ReadTemplateFile(std::string_view path) const {
+  auto file = ResolveResource(path, {".json"});
+  if (!file) return nullptr;
+  return std::make_shared<Json>(ReadJsonFile(*file, "resources/" + std::string(path) + ".json"));
+}
+
+SceneObject* Content::LoadTemplate(std::string_view path, std::shared_ptr<Json> parsed) {
   std::string key(path);
   if (auto it = templates_.find(key); it != templates_.end()) {
     if (SceneObject* cached = it->second.get()) return cached;
   }
   auto file = ResolveResource(path, {".json"});
   if (!file) return nullptr;
+  if (parsed && !templateFiles_[key]) {
+    ++templateReads_[key];
+    templateFiles_[key] = std::make_unique<Json>(std::move(*parsed));
+  }
   const Json& json = TemplateFile(key, *file);
   Builder builder(*this, "resources/" + key + ".json");
   ReadContext::PathScope& scope = builder.NewScope();

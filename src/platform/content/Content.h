@@ -5,6 +5,7 @@
 // Every path given by the game or by content goes through ResolveResource, which refuses
 // anything that would leave the content folder.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -56,6 +57,17 @@ class Content final : public SceneSource {
   /// How often each template file has been read (the cache's effect is observable).
   int templateReads(std::string_view path) const;
 
+  /// Reads and parses the file of template `path` without touching this content's caches, so
+  /// that it may run on a worker thread (the start of an asynchronous load). Null when no such
+  /// template exists; throws ContentError for a file that is not valid JSON.
+  std::shared_ptr<Json> ReadTemplateFile(std::string_view path) const;
+  /// Main thread: LoadTemplate, where `parsed` (from ReadTemplateFile, may be null) stands for
+  /// the file's reading when the file has not been read yet. Counts as one read of the file.
+  SceneObject* LoadTemplate(std::string_view path, std::shared_ptr<Json> parsed);
+  /// Distinguishes this content folder from every other opened in the process (caches kept
+  /// outside the content, such as the game's resource cache, are tied to one).
+  std::uint64_t id() const { return id_; }
+
   // SceneSource
   bool Exists(const std::string& name) const override;
   std::shared_ptr<void> Prepare(const std::string& name) const override;
@@ -77,6 +89,7 @@ class Content final : public SceneSource {
                   const std::vector<std::string>& templatesUsed, const std::string& file);
 
   std::filesystem::path root_;
+  std::uint64_t id_;
   std::unique_ptr<Json> settings_;
   std::unordered_map<std::string, Ref<SceneObject>> templates_;
   std::unordered_map<std::string, int> templateReads_;
