@@ -5,7 +5,9 @@
 #include <glm/geometric.hpp>
 #include <limits>
 
+#include "arena/ArenaBounds.h"
 #include "arena/PlayerController.h"
+#include "arena/limitMove.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -28,8 +30,27 @@ constexpr float kLookAhead = 1.2f;
 constexpr float kPickupRadius = 9.0f;
 // A pickup is not worth a step that ends closer than this to an enemy.
 constexpr float kSafeDistance = 2.0f;
-// Distance from the border at which it starts turning back.
-constexpr float kBorderMargin = 2.5f;
+// Distance from a wall at which it starts to feel it: with enemies behind, a hero near a wall
+// or in a corner has nowhere to go.
+constexpr float kWallMargin = 5.0f;
+// How far around it looks for pits (which throw the hero back to a fixed spot).
+constexpr float kPitRadius = 4.0f;
+// A step ending closer than this to a pit's centre is as good as falling in.
+constexpr float kPitClearance = 1.6f;
+
+// How much a point at `ahead` is hemmed in by the walls: nothing in the open, rising steeply
+// within kWallMargin of a wall and doubly in a corner, where two walls add up.
+float WallDanger(glm::vec2 ahead) {
+  float danger = 0.0f;
+  for (float coordinate : {ahead.x, ahead.y}) {
+    float gap = ArenaBounds::kHalfSize - std::abs(coordinate);
+    if (gap < kWallMargin) {
+      float closeness = (kWallMargin - gap) / kWallMargin;  // 0 at the margin, 1 at the wall
+      danger += closeness * closeness * 3.0f + (gap < 0.5f ? 4.0f : 0.0f);
+    }
+  }
+  return danger;
+}
 
 }
 
@@ -52,6 +73,15 @@ glm::vec2 Autoplay::Steer(glm::vec2 hero) {
     glm::vec3 e = c->transform().position();
     enemies_.emplace_back(e.x, e.y);
   }
+  // Pits nearby (they carry limitMove): a step into one throws the hero back, often into the
+  // crowd it was leaving.
+  pits_.clear();
+  world->OverlapCircle(hero, kPitRadius, Layers::GetMask({"Default"}), nearby_);
+  for (Collider2D* c : nearby_)
+    if (c->isTrigger() && c->GetComponent<limitMove>()) {
+      glm::vec3 pit = c->transform().position();
+      pits_.emplace_back(pit.x, pit.y);
+    }
   glm::vec2 pickup{0.0f};
   bool hasPickup = false;
   world->OverlapCircle(hero, kPickupRadius, Layers::GetMask({"Pickup"}), nearby_);
@@ -83,12 +113,14 @@ glm::vec2 Autoplay::Steer(glm::vec2 hero) {
       nearest = std::min(nearest, d);
       score -= 1.0f / std::max(d * d, 0.05f);
     }
-    float limit = PlayerController::kArenaHalfSize - kBorderMargin;
-    float outside = std::max(0.0f, std::abs(ahead.x) - limit) + std::max(0.0f, std::abs(ahead.y) - limit);
-    score -= outside * 4.0f;
-    // Corners trap: a gentle pull towards the middle.
-    score -= glm::length(ahead) * 0.02f;
-    if (hasPickup && nearest > kSafeDistance) score -= glm::distance(ahead, pickup) * 0.15f;
+    score -= WallDanger(ahead);
+    for (glm::vec2 pit : pits_)
+      if (glm::distance(ahead, pit) < kPitClearance || glm::distance(hero + direction * 0.5f, pit) < kPitClearance)
+        score -= 10.0f;
+    // Open ground is where a careful player stays: a steady pull towards the middle.
+    score -= glm::length(ahead) * 0.05f;
+    if (hasPickup && nearest > kSafeDistance)
+      score -= glm::distance(ahead, pickup) * 0.15f;
     if (score > bestScore) {
       bestScore = score;
       bestDirection = direction;

@@ -1,6 +1,6 @@
 #pragma once
 // The autoplay bot: plays a run as a person would, through the same joystick and buttons. It
-// keeps away from enemies and the arena's border, walks to gems and coins, takes a level-up
+// keeps away from enemies, the arena's walls and corners and the map's pits, walks to gems and coins, takes a level-up
 // choice (or an affordable stat, or skips), and presses revive once when the end screen offers it.
 
 #include <glm/vec2.hpp>
@@ -25,6 +25,7 @@ class Autoplay {
 
   std::vector<ember::Collider2D*> nearby_;
   std::vector<glm::vec2> enemies_;
+  std::vector<glm::vec2> pits_;
   int choices_ = 0;
   bool reviveUsed_ = false;
   int framesOnEndScreen_ = 0;

@@ -198,6 +198,7 @@ int Play(const Options& options) {
       if (options.seconds) return ember::Time::unscaledTime >= *options.seconds;
       return false;
     };
+    RunSeries series;
     Autoplay bot;
     UiScript script(options.uiActions);
     if (options.joystick) ember::VariableJoystick::HoldAll(*options.joystick);
@@ -210,6 +211,7 @@ int Play(const Options& options) {
       runtime.engine().Tick();
       stats.Add(runtime.engine().lastFrameSeconds());
       peakEnemies = std::max(peakEnemies, EnemyController::activeCount());
+      series.Sample();
       ++frames;
       progress.Frame(frameStart, frames);
     }
@@ -243,7 +245,8 @@ int Play(const Options& options) {
                           ember::Time::unscaledTime,
                           wall,
                           &stats,
-                          peakEnemies};
+                          peakEnemies,
+                          &series};
       if (!WriteReport(options.report, BuildRunReport(inputs))) {
         std::cerr << "ember-arena: cannot write the report to " << options.report << "\n";
         return 1;

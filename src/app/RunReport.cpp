@@ -60,7 +60,36 @@ double FrameStats::PercentileMs(double q) const {
   return maxMs_;
 }
 
+void RunSeries::Sample() {
+  LevelManager* level = LevelManager::instance.get();
+  if (!level) return;
+  auto minutes = static_cast<std::size_t>(level->timer() / 60.0);
+  // The clock passes at most one minute in a frame (frames are capped at 0.1 s), so each sample
+  // holds the state at the end of its own minute.
+  while (samples_.size() < minutes && samples_.size() < kMaxMinutes) {
+    MinuteSample s;
+    s.minute = static_cast<int>(samples_.size()) + 1;
+    s.enemiesAlive = EnemyController::activeCount();
+    s.kills = EnemyController::kills();
+    if (auto* xp = ExperienceLevelController::instance.get()) s.level = xp->currentLevel;
+    if (auto* health = PlayerHealthController::instance.get()) s.heroHealth = health->currentHealth;
+    samples_.push_back(s);
+  }
+}
+
 namespace {
+
+Json SeriesJson(const RunSeries* series) {
+  Json list = Json::array();
+  if (!series) return list;
+  for (const MinuteSample& s : series->samples())
+    list.push_back({{"minute", s.minute},
+                    {"enemiesAlive", s.enemiesAlive},
+                    {"kills", s.kills},
+                    {"level", s.level},
+                    {"heroHealth", s.heroHealth}});
+  return list;
+}
 
 Json FrameJson(const FrameStats* stats) {
   Json out = {{"mean", 0.0}, {"p50", 0.0}, {"p99", 0.0}, {"max", 0.0}};
@@ -103,6 +132,11 @@ void AddRunKeys(Json& report) {
     report["level"] = xp->currentLevel;
     report["levelUps"] = xp->levelUps();
     report["experience"] = xp->currentExperience;
+    // Seconds of run time to the first level-up; null when the run never levelled up.
+    if (xp->firstLevelUpAt() >= 0.0)
+      report["firstLevelUpAt"] = xp->firstLevelUpAt();
+    else
+      report["firstLevelUpAt"] = nullptr;
   }
   if (auto* coins = CoinController::instance.get()) {
     report["coins"] = coins->currentCoins;
@@ -169,6 +203,7 @@ std::string BuildRunReport(const ReportInputs& in) {
   for (const auto& [path, plays] : ember::AudioOutput::Current().playCounts())
     sounds[path.substr(path.rfind('/') + 1)] = plays;  // by clip name: "SFX/levelUp" is "levelUp"
   report["soundsPlayed"] = sounds;
+  report["series"] = SeriesJson(in.series);
   report["errors"] = ember::Log::ErrorLines();
   return report.dump(2);
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -32,6 +33,30 @@ class FrameStats {
   std::array<std::uint32_t, kBinsPerDecade * kDecades> bins_{};
 };
 
+/// One line of the run's pace: the state of the run as each whole minute of run time ended.
+struct MinuteSample {
+  int minute = 0;
+  int enemiesAlive = 0;
+  long long kills = 0;
+  int level = 0;
+  float heroHealth = 0.0f;
+};
+
+/// The run's pace, one sample per whole minute of the run clock (which stops while the hero is
+/// dead). Memory grows by one small sample a minute and stops at kMaxMinutes (a week).
+class RunSeries {
+ public:
+  /// Call after each frame: takes a sample for every whole minute the run clock has passed.
+  void Sample();
+
+  const std::vector<MinuteSample>& samples() const { return samples_; }
+
+  static constexpr std::size_t kMaxMinutes = 7 * 24 * 60;
+
+ private:
+  std::vector<MinuteSample> samples_;
+};
+
 struct ReportInputs {
   std::string backend;
   std::string scene;
@@ -40,6 +65,7 @@ struct ReportInputs {
   double wallSeconds = 0;
   const FrameStats* frameStats = nullptr;
   int peakEnemiesActive = 0;
+  const RunSeries* series = nullptr;
 };
 
 /// The report as JSON text (pretty-printed).

@@ -129,6 +129,7 @@ void EnemyController::Hit(float damageToTake, const Weapon* by) {
       xp->SpawnExp(position, expToGive);
     if (coinDropRate >= 1.0f || (coinDropRate > 0.0f && Random::value() < coinDropRate))
       if (CoinController* coins = CoinController::instance.get()) coins->DropCoin(position, coinValue);
+    if (PlayerHealthController* hero = PlayerHealthController::instance.get()) hero->MaybeDropHeart(position);
     PlayPitched(0);
   } else {
     PlayPitched(1);

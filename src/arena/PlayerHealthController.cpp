@@ -1,11 +1,17 @@
 #include "arena/PlayerHealthController.h"
 
 #include "arena/HitFlash.h"
+#include <algorithm>
+
+#include "arena/ArenaBounds.h"
 #include "arena/LevelManager.h"
 #include "meta/saveControl.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 #include "platform/ui/Slider.h"
+#include "pool/PoolResourceManager.h"
+#include "progression/HeartPickup.h"
 #include "progression/PlayerStatController.h"
 #include "progression/SFXManager.h"
 
@@ -48,6 +54,19 @@ void PlayerHealthController::TakeDamage(float damageToTake) {
     SFXManager::instance->PlaySFX(3);
   }
   if (healthSlider) healthSlider->SetValue(currentHealth);
+}
+
+void PlayerHealthController::Heal(float amount) {
+  if (currentHealth <= 0.0f || !(amount > 0.0f)) return;
+  currentHealth = std::min(maxHealth, currentHealth + amount);
+  if (healthSlider) healthSlider->SetValue(currentHealth);
+}
+
+void PlayerHealthController::MaybeDropHeart(glm::vec3 position) {
+  if (!heart || heartDropRate <= 0.0f) return;
+  if (heartDropRate < 1.0f && Random::value() >= heartDropRate) return;
+  SceneObject* copy = PoolResourceManager::Instance().GetObjectFromPool(heart->object(), true, 1, true);
+  if (copy) copy->transform().SetPosition(ArenaBounds::Clamp(position));
 }
 
 void PlayerHealthController::血量复原() {

@@ -3,12 +3,15 @@
 // from enemies, death (the run ends) and the revive.
 
 #include "platform/core/Color.h"
+#include <glm/vec3.hpp>
+
 #include "platform/core/SceneObject.h"
 
 namespace ember {
 class Slider;
 }
 class HitFlash;
+class HeartPickup;
 
 class PlayerHealthController : public ember::Component {
  public:
@@ -19,11 +22,18 @@ class PlayerHealthController : public ember::Component {
   ember::Ref<ember::Slider> healthSlider;
   /// Copied at the hero's place when the hero dies.
   ember::Ref<ember::SceneObject> deathEffect;
+  /// The heart a dying enemy may leave, and the chance (0 ... 1) of one at each death.
+  ember::Ref<HeartPickup> heart;
+  float heartDropRate = 0.0f;
 
   void Awake() override;
   void Start() override;
 
   void TakeDamage(float damageToTake);
+  /// Health back by `amount`, up to the maximum; nothing for a dead hero.
+  void Heal(float amount);
+  /// At an enemy's death at `position`: a heart from the pool there, at `heartDropRate`.
+  void MaybeDropHeart(glm::vec3 position);
   /// Back to the starting health; the hero is switched on and the run resumes.
   void 血量复原();
 
@@ -34,6 +44,8 @@ class PlayerHealthController : public ember::Component {
   void Reflect(V& v) {
     v("healthSlider", healthSlider);
     v("deathEffect", deathEffect);
+    v("heart", heart);
+    v("heartDropRate", heartDropRate);
   }
 
  private:

@@ -26,9 +26,25 @@ void ExpPickup::Start() {
 // pool, because the pool makes new gems by copying idle ones.
 void ExpPickup::OnEnable() {
   ResetToTemplate();
+  ++drops_;
+  onGround_ = true;
+  if (ExperienceLevelController* xp = ExperienceLevelController::instance.get()) xp->GemLanded();
 }
 void ExpPickup::OnDisable() {
+  LeaveGround();
   ResetToTemplate();
+}
+
+void ExpPickup::LeaveGround() {
+  if (!onGround_) return;
+  onGround_ = false;
+  if (ExperienceLevelController* xp = ExperienceLevelController::instance.get()) xp->GemLeftGround();
+}
+
+void ExpPickup::FlyToHero() {
+  if (!player_) Start();  // sent in before its first frame
+  flight_.Launch(player_.get(), moveSpeed);
+  if (flight_.movingToPlayer) LeaveGround();
 }
 
 void ExpPickup::ResetToTemplate() {
@@ -38,6 +54,7 @@ void ExpPickup::ResetToTemplate() {
 
 void ExpPickup::Update() {
   flight_.Step(transform(), player_.get(), moveSpeed, timeBetweenChecks, Time::deltaTime);
+  if (flight_.movingToPlayer) LeaveGround();
 }
 
 void ExpPickup::OnTriggerEnter2D(Collider2D& other) {

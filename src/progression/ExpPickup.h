@@ -25,7 +25,15 @@ class ExpPickup : public ember::Component {
   /// already handed back is not counted again.
   void Collect();
 
+  /// Starts the flight to the hero at once, wherever the hero is (the oldest gems past the
+  /// ground cap). Nothing without a hero or when already flying.
+  void FlyToHero();
+
   bool movingToPlayer() const { return flight_.movingToPlayer; }
+  /// Active and not yet flying: one of the gems the ground cap counts.
+  bool onGround() const { return onGround_; }
+  /// How many times this gem has been taken from its pool: tells one drop from the next.
+  unsigned drops() const { return drops_; }
 
   template <class V>
   void Reflect(V& v) {
@@ -36,7 +44,10 @@ class ExpPickup : public ember::Component {
 
  private:
   void ResetToTemplate();
+  void LeaveGround();
   PickupFlight flight_;
+  bool onGround_ = false;
+  unsigned drops_ = 0;
   float templateMoveSpeed_ = 0.0f;
   ember::Ref<PlayerController> player_;
 };

@@ -1,6 +1,9 @@
 #include "progression/ExperienceLevelController.h"
 
+#include <algorithm>
+
 #include "arena/ArenaBounds.h"
+#include "arena/LevelManager.h"
 #include "arena/PlayerController.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Random.h"
@@ -25,7 +28,30 @@ void ExperienceLevelController::SpawnExp(glm::vec3 position, int expValue) {
   SceneObject* gem = PoolResourceManager::Instance().GetObjectFromPool(pickup->object(), true, 1, true);
   if (!gem) return;
   gem->transform().SetPosition(ArenaBounds::Clamp(position));
-  gem->GetComponent<ExpPickup>()->expValue = expValue;
+  ExpPickup* pickupOfGem = gem->GetComponent<ExpPickup>();
+  pickupOfGem->expValue = expValue;
+  drops_.push_back({pickupOfGem, pickupOfGem->drops()});
+  SendOldestGemsIn();
+}
+
+bool ExperienceLevelController::StillOnGround(const Drop& d) const {
+  const ExpPickup* gem = d.gem.get();
+  return gem && gem->onGround() && gem->drops() == d.drop && gem->object().activeInHierarchy();
+}
+
+void ExperienceLevelController::SendOldestGemsIn() {
+  while (!drops_.empty() && (!StillOnGround(drops_.front()) || gemsOnGround_ > maxGemsOnGround)) {
+    Drop oldest = drops_.pop_front();
+    if (StillOnGround(oldest)) oldest.gem->FlyToHero();
+  }
+  // Gems collected out of order leave stale entries behind the oldest; past twice the cap
+  // they are swept out, in order, so the queue stays as long as the ground's gems.
+  if (drops_.size() > 2 * static_cast<std::size_t>(std::max(maxGemsOnGround, 16))) {
+    for (std::size_t n = drops_.size(); n > 0; --n) {
+      Drop d = drops_.pop_front();
+      if (StillOnGround(d)) drops_.push_back(d);
+    }
+  }
 }
 
 void ExperienceLevelController::GetExp(int amountToGet) {
@@ -42,6 +68,7 @@ void ExperienceLevelController::LevelUp() {
   ++currentLevel;
   ++levelUps_;
   SFXManager::instance->PlaySFX(SFXManager::kLevelUp);
+  if (firstLevelUpAt_ < 0.0) firstLevelUpAt_ = LevelManager::instance ? LevelManager::instance->timer() : 0.0;
   UIController& ui = *UIController::instance;
   ui.levelUpPanel->SetActive(true);
   Time::timeScale = 0.0f;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/SceneObject.h"
+#include "pool/RingQueue.h"
 
 class ExpPickup;
 class Weapon;
@@ -19,6 +20,9 @@ class ExperienceLevelController : public ember::Component {
   /// Experience is ignored once the level exceeds this.
   int 最大等级 = 50;
   ember::Ref<ExpPickup> pickup;
+  /// Gems lying on the ground beyond this many make the oldest fly to the hero, so that a long
+  /// run keeps few objects and loses no experience.
+  int maxGemsOnGround = 300;
   /// The offer of the current level-up, in button order.
   std::vector<ember::Ref<Weapon>> weaponsToUpgrade;
 
@@ -27,8 +31,14 @@ class ExperienceLevelController : public ember::Component {
   /// Drops a gem worth `expValue` at `position`, or at the nearest point inside the arena.
   void SpawnExp(glm::vec3 position, int expValue);
   void GetExp(int amountToGet);
+  /// Kept by ExpPickup: a gem came to lie on the ground, or left it (flight or collection).
+  void GemLanded() { ++gemsOnGround_; }
+  void GemLeftGround() { --gemsOnGround_; }
+  int gemsOnGround() const { return gemsOnGround_; }
 
   int levelUps() const { return levelUps_; }
+  /// Run time (seconds) of the first level-up; −1 before it.
+  double firstLevelUpAt() const { return firstLevelUpAt_; }
 
   template <class V>
   void Reflect(V& v) {
@@ -36,10 +46,20 @@ class ExperienceLevelController : public ember::Component {
     v("currentLevel", currentLevel);
     v("最大等级", 最大等级);
     v("pickup", pickup);
+    v("maxGemsOnGround", maxGemsOnGround);
   }
 
  private:
   void LevelUp();
+  void SendOldestGemsIn();
+  struct Drop {
+    ember::Ref<ExpPickup> gem;
+    unsigned drop = 0;
+  };
+  bool StillOnGround(const Drop& d) const;
+  RingQueue<Drop> drops_;  // gems in the order they fell; entries of gems gone are dropped lazily
+  int gemsOnGround_ = 0;
   int levelUps_ = 0;
+  double firstLevelUpAt_ = -1.0;
   std::vector<ember::Ref<Weapon>> candidates_;  // LevelUp's scratch: what may be offered
 };

@@ -18,8 +18,11 @@ void PickupFlight::Step(Transform& self, const PlayerController* player, float& 
   checkCounter -= dt;
   if (checkCounter > 0.0f) return;
   checkCounter = timeBetweenChecks;
-  if (glm::distance(here, target) < player->pickupRange) {
-    movingToPlayer = true;
-    moveSpeed += player->moveSpeed;
-  }
+  if (glm::distance(here, target) < player->pickupRange) Launch(player, moveSpeed);
+}
+
+void PickupFlight::Launch(const PlayerController* player, float& moveSpeed) {
+  if (movingToPlayer || !player) return;
+  movingToPlayer = true;
+  moveSpeed += player->moveSpeed;
 }

@@ -16,4 +16,7 @@ struct PickupFlight {
   /// starts.
   void Step(ember::Transform& self, const PlayerController* player, float& moveSpeed, float timeBetweenChecks,
             float dt);
+  /// Starts the flight now, as the hero coming within range does; a flight already under way goes
+  /// on as it is.
+  void Launch(const PlayerController* player, float& moveSpeed);
 };

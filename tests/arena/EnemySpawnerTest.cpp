@@ -235,18 +235,34 @@ TEST_F(EnemySpawnerTest, StressReplacementsComeFromTheSameBandRoundAfterRound) {
   EXPECT_LT(*high / *low, 1.05f) << "from " << meanDistance.front() << " to " << meanDistance.back();
 }
 
-TEST(EnemyWaveTableTest, TheArenaWavesRiseFromATrickleToASwarmInAboutTenMinutes) {
+TEST(EnemyWaveTableTest, TheArenaWavesAreShortAlternateKindsAndOutlastAnyRun) {
   EnemyArena arena;
   SceneObject* spawnerObject = arena.content().LoadTemplate("Arena/EnemySpawner");
   ASSERT_NE(spawnerObject, nullptr);
   EnemySpawner& spawner = *spawnerObject->GetComponent<EnemySpawner>();
   ASSERT_GE(spawner.waves.size(), 10u);
-  float total = 0;
-  for (std::size_t i = 0; i + 1 < spawner.waves.size(); ++i) total += spawner.waves[i].waveLength;
-  EXPECT_GE(total, 8 * 60.0f);
-  EXPECT_LE(total, 12 * 60.0f);
-  EXPECT_GE(spawner.waves.front().timeBetweenSpawns, 1.0f) << "a trickle";
-  EXPECT_LE(spawner.waves.back().timeBetweenSpawns, 0.15f) << "a swarm";
+  // Before the last wave repeats for good, the table runs past half an hour, in short waves of
+  // one kind each, never the same kind twice in a row, and a kind not seen before comes at
+  // least every three minutes until the last one.
+  float start = 0;
+  float lastNewKind = 0;
+  std::set<const SceneObject*> seen;
+  for (std::size_t i = 0; i < spawner.waves.size(); ++i) {
+    const WaveInfo& wave = spawner.waves[i];
+    SCOPED_TRACE("wave " + std::to_string(i));
+    ASSERT_TRUE(wave.enemyToSpawn);
+    EXPECT_LE(wave.waveLength, 60.0f);
+    if (i > 0) EXPECT_NE(wave.enemyToSpawn.get(), spawner.waves[i - 1].enemyToSpawn.get());
+    if (seen.insert(wave.enemyToSpawn.get()).second) {
+      EXPECT_LE(start - lastNewKind, 180.0f) << wave.enemyToSpawn->name << " comes too late";
+      lastNewKind = start;
+    }
+    if (i + 1 < spawner.waves.size()) start += wave.waveLength;
+  }
+  EXPECT_GE(start, 30 * 60.0f);
+  EXPECT_GE(lastNewKind, 25 * 60.0f) << "new kinds keep coming";
+  EXPECT_GT(spawner.waves.front().timeBetweenSpawns, spawner.waves.back().timeBetweenSpawns)
+      << "the spawns quicken";
 
   // The corners lie just outside the portrait view, on opposite sides of the spawner.
   CameraView view =

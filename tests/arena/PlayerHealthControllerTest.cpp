@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "arena/EnemyController.h"
+#include "arena/PlayerController.h"
 #include "arena/PlayerHealthController.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Slider.h"
+#include "pool/Pool.h"
+#include "pool/PoolResourceManager.h"
 #include "progression/PlayerStatController.h"
 #include "progression/SFXManager.h"
 #include "progression/UIController.h"
@@ -83,6 +87,48 @@ TEST(PlayerHealthControllerTest, AHitToExactlyZeroKillsAndAReviveRestoresTheStar
   EXPECT_TRUE(h.object().activeSelf());
   EXPECT_FLOAT_EQ(h.currentHealth, 100);
   EXPECT_FLOAT_EQ(h.maxHealth, 100);
+}
+
+TEST(PlayerHealthControllerTest, AHeartFromADyingEnemyHealsUpToTheMaximumAndNoFurther) {
+  Arena arena;
+  arena.StopEnemies();
+  PlayerHealthController& h = *PlayerHealthController::instance;
+  PoolResourceManager& pools = PoolResourceManager::Instance();
+  h.heartDropRate = 1.0f;
+  SceneObject* slime = arena.content().LoadTemplate("Enemies/Slime");
+  ASSERT_NE(slime, nullptr);
+  SceneObject* enemy = pools.GetObjectFromPool(*slime, true, 1, true);
+  ASSERT_NE(enemy, nullptr);
+  enemy->transform().SetPosition({4, 0, 0});
+  arena.Step(1);
+  enemy->GetComponent<EnemyController>()->TakeDamage(1000);
+  Pool* hearts = pools.FindPool("Heart");
+  ASSERT_NE(hearts, nullptr) << "the kill left a heart";
+  ASSERT_EQ(hearts->objectsInUse, 1);
+
+  h.TakeDamage(30);
+  PlayerController::instance->transform().SetPosition({4, 0, 0});  // onto the heart
+  arena.Step(3);
+  EXPECT_FLOAT_EQ(h.currentHealth, 70 + 20);
+  EXPECT_FLOAT_EQ(h.healthSlider->value(), 90);
+  EXPECT_EQ(hearts->objectsInUse, 0) << "collected once, back in its pool";
+
+  h.MaybeDropHeart({4, 0, 0});
+  arena.Step(3);
+  EXPECT_FLOAT_EQ(h.currentHealth, 100) << "not past the maximum";
+  EXPECT_FLOAT_EQ(h.healthSlider->value(), 100);
+
+  // A heart left lying goes with the pools that a revive clears.
+  h.MaybeDropHeart({-8, -8, 0});
+  arena.Step(1);
+  ASSERT_EQ(hearts->objectsInUse, 1);
+  pools.DestroyAllObjectsAndClearPool();
+  arena.Step(1);
+  EXPECT_EQ(pools.FindPool("Heart"), nullptr);
+  h.TakeDamage(10);
+  PlayerController::instance->transform().SetPosition({-8, -8, 0});
+  arena.Step(3);
+  EXPECT_FLOAT_EQ(h.currentHealth, 90) << "nothing left there to heal";
 }
 
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "arena/PlayerController.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/ui/Slider.h"
@@ -98,6 +100,43 @@ TEST_F(ExperienceTest, TheOfferHoldsUpToThreeDifferentWeapons) {
   EXPECT_TRUE(xp.weaponsToUpgrade.empty());
   EXPECT_TRUE(ui.levelUpPanel->activeSelf());
   for (auto& b : ui.levelUpButtons) EXPECT_FALSE(b->object().activeSelf());
+}
+
+TEST_F(ExperienceTest, PastTheGroundCapTheOldestGemsFlyInAndNoExperienceIsLost) {
+  arena.StopEnemies();
+  xp.maxGemsOnGround = 3;
+  hero.transform().SetPosition({0, 0, 0});
+  // Five gems far out of range, the oldest first; together they give 15, short of a level-up.
+  const std::vector<glm::vec3> spots = {{12, 0, 0}, {-12, 0, 0}, {0, 12, 0}, {0, -12, 0}, {12, 12, 0}};
+  for (std::size_t i = 0; i < spots.size(); ++i) xp.SpawnExp(spots[i], static_cast<int>(i) + 1);
+  arena.Step(1);
+  std::vector<ExpPickup*> gems;
+  std::function<void(Transform&)> collect = [&](Transform& t) {
+    if (ExpPickup* gem = t.object().GetComponent<ExpPickup>(); gem && t.object().activeInHierarchy())
+      gems.push_back(gem);
+    for (int i = 0; i < t.childCount(); ++i) collect(t.GetChild(i));
+  };
+  for (auto& root : arena.engine().activeScene().roots()) collect(root->transform());
+  ASSERT_EQ(gems.size(), 5u);
+  int flying = 0;
+  for (ExpPickup* gem : gems) {
+    bool oldest = gem->expValue <= 2;
+    EXPECT_EQ(gem->movingToPlayer(), oldest) << "gem of " << gem->expValue;
+    flying += gem->movingToPlayer();
+  }
+  EXPECT_EQ(flying, 2);
+  EXPECT_EQ(xp.gemsOnGround(), 3);
+
+  // They reach the hero and count as any gem; the three within the cap wait.
+  arena.StepSeconds(4);
+  EXPECT_EQ(xp.currentExperience, 1 + 2);
+  EXPECT_EQ(xp.gemsOnGround(), 3);
+  // One more drop past the cap sends the oldest gem still lying there.
+  xp.SpawnExp({-12, -12, 0}, 10);
+  arena.Step(1);
+  EXPECT_EQ(xp.gemsOnGround(), 3);
+  arena.StepSeconds(4);
+  EXPECT_EQ(xp.currentExperience, 1 + 2 + 3) << "the gem of 3 was the oldest left";
 }
 
 }
