@@ -4,9 +4,11 @@
 
 #include <cmath>
 
+#include "meta/DateManager.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
+#include "progression/ExperienceLevelController.h"
 #include "progression/UIController.h"
 
 using namespace ember;
@@ -29,6 +31,9 @@ void LevelManager::Update() {
 
 void LevelManager::EndLevel() {
   gameActive_ = false;
+  // The level the run reached counts for the task list's level tasks.
+  if (ExperienceLevelController::instance)
+    DateManager::instance().本局结束(ExperienceLevelController::instance->currentLevel);
   StartRoutine(*this, EndLevelCo());
 }
 

@@ -70,12 +70,14 @@ bool saveControl::LoadEasy() {
     return false;
   }
   pm = std::move(profile);
+  initialized_ = true;
   return true;
 }
 
 void saveControl::InitializeData() {
   if (LoadEasy()) return;
   pm = DefaultProfile();
+  initialized_ = true;
   Log::Debug(ToJson(pm));
   if (storeUnavailable_) {
     Log::Warning("playing with the default profile in memory; the save file is left as it is");

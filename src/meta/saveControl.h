@@ -17,6 +17,8 @@ class saveControl : public singletonMono<saveControl> {
   void InitializeData();
   /// Stores pm under "player", replacing the whole record.
   void save();
+  /// True once pm holds a profile (loaded, or the default made by InitializeData).
+  bool initialized() const { return initialized_; }
 
   static myPlayerModel DefaultProfile();
   /// The save-file type name of the profile record.
@@ -27,4 +29,5 @@ class saveControl : public singletonMono<saveControl> {
   // Set when the stored file could not be used at all (locked, I/O error): saving a default
   // profile over it could destroy what the player has.
   bool storeUnavailable_ = false;
+  bool initialized_ = false;
 };

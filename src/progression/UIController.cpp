@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "meta/DateManager.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEvent.h"
 #include "progression/CoinController.h"
+#include "progression/ExperienceLevelController.h"
 #include "progression/LevelUpSelectionButton.h"
 #include "progression/PlayerStatController.h"
 #include "progression/PlayerStatUpgradeDisplay.h"
@@ -143,6 +145,9 @@ void UIController::LoadSceneAtNormalSpeed(const std::string& name) {
     Log::Error("there is no scene named \"" + name + "\" to load");
     return;
   }
+  // Leaving ends the run: its level counts as at the hero's death.
+  if (ExperienceLevelController::instance)
+    DateManager::instance().本局结束(ExperienceLevelController::instance->currentLevel);
   engine.LoadScene(name);
   Time::timeScale = 1.0f;
 }
