@@ -489,6 +489,11 @@ SceneObject* Content::LoadTemplate(std::string_view path, std::shared_ptr<Json> 
   ReadContext::PathScope& scope = builder.NewScope();
   builder.ctx.SetScope(&scope);
   std::unique_ptr<SceneObject> root = builder.BuildObject(json, scope, "");
+  // A template's root is named as its file: pools keyed by name (对象池) file the copies they
+  // take by path under that name, and would never find them again under another.
+  if (std::string_view stem = std::string_view(key).substr(key.rfind('/') + 1); root->name != stem)
+    throw ContentError("resources/" + key + ".json", "name",
+                       "the root object of a template is named as its file: \"" + std::string(stem) + "\"");
   SceneObject* raw = root.get();
   // Cached before its references resolve, so that a template may refer to itself.
   Engine::Current().templateScene().Adopt(std::move(root));
