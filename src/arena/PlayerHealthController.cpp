@@ -5,6 +5,7 @@
 #include "platform/content/Reflect.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Slider.h"
+#include "pool/对象池.h"
 #include "progression/PlayerStatController.h"
 #include "progression/SFXManager.h"
 
@@ -32,6 +33,7 @@ void PlayerHealthController::SetStartingHealth() {
 }
 
 void PlayerHealthController::TakeDamage(float damageToTake) {
+  if (immortal) return;
   currentHealth -= damageToTake;
   if (currentHealth <= 0.0f && object().activeSelf()) {
     ++deaths_;
@@ -45,6 +47,8 @@ void PlayerHealthController::TakeDamage(float damageToTake) {
 
 void PlayerHealthController::血量复原() {
   ++revives_;
+  // No bullet in flight survives the revive.
+  对象池::instance().清空对象池();
   SetStartingHealth();
   object().SetActive(true);
   LevelManager::instance->復活();
