@@ -14,6 +14,7 @@
 #include "app/StressMode.h"
 #include "app/WeaponChoice.h"
 #include "arena/EnemyController.h"
+#include "arena/PlayerHealthController.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -130,6 +131,7 @@ int Play(const Options& options) {
     }
     if (!options.headless) ember::SdlAudio::Open();
 
+    PlayerHealthController::immortal = options.immortal;
     runtime.StartScene(scene);
     if (!options.weapons.empty()) {
       std::string error;
