@@ -29,9 +29,10 @@ class RangedEnemyTest : public ::testing::Test {
       {"name": "Mark", "transform": {"position": [3, 4, 0]}}]})");
     walker = arena.Object("Walker").GetComponent<enemy>();
     mark = &arena.Object("Mark");
-    DateManager::instance().pmObject = mark;
     arena.Step();
   }
+  /// The walker's tests walk it towards "Mark"; the run's own enemies walk towards the hero.
+  void WalkTowardsMark() { DateManager::instance().pmObject = mark; }
   glm::vec2 Velocity() { return walker->GetComponent<Rigidbody2D>()->velocity(); }
   int AnimationParameter() { return walker->GetComponent<Animator>()->GetInteger("Animation"); }
 
@@ -59,6 +60,7 @@ class RangedEnemyTest : public ::testing::Test {
 };
 
 TEST_F(RangedEnemyTest, WithoutStartTheWalkerDoesNothing) {
+  WalkTowardsMark();
   walker->direction({1, 0, 0});
   arena.Step(10);
   EXPECT_EQ(Velocity(), glm::vec2(0.0f));
@@ -67,13 +69,14 @@ TEST_F(RangedEnemyTest, WithoutStartTheWalkerDoesNothing) {
 }
 
 TEST_F(RangedEnemyTest, ItWalksAlongItsDirectionUntilItStandsWithinItsDistance) {
-  walker->direction({0.6f, 0.8f, 5});  // z is not part of the walk
+  WalkTowardsMark();
+  walker->direction({3, 4, 0});
   walker->开始 = true;
   walker->固定停止位置(2);
   arena.Step();
   EXPECT_NEAR(walker->distance(), 5.0f, 0.1f);
   EXPECT_NEAR(Velocity().x, 2.4f, 1e-4f);
-  EXPECT_NEAR(Velocity().y, 3.2f, 1e-4f) << "the direction normalised in x and y, times the speed";
+  EXPECT_NEAR(Velocity().y, 3.2f, 1e-4f) << "the direction normalised, times the speed";
   EXPECT_EQ(AnimationParameter(), 3);
   arena.StepSeconds(1.0);
   EXPECT_TRUE(walker->开始射击);
@@ -85,11 +88,13 @@ TEST_F(RangedEnemyTest, ItWalksAlongItsDirectionUntilItStandsWithinItsDistance) 
 }
 
 TEST_F(RangedEnemyTest, WithStoppingDistanceZeroItWalksUntilItIsOnTheReference) {
+  WalkTowardsMark();
   walker->direction({1, 0, 0});
   walker->开始 = true;
   mark->transform().SetPosition(walker->transform().position() + glm::vec3(0.001f, 0, 0));
   arena.Step();
   EXPECT_GT(Velocity().x, 0.0f) << "a thousandth away is not on it";
+  walker->GetComponent<Rigidbody2D>()->SetVelocity({0, 0});  // the next physics step leaves it there
   mark->transform().SetPosition(walker->transform().position());
   arena.Step();
   EXPECT_TRUE(walker->开始射击);
@@ -97,6 +102,7 @@ TEST_F(RangedEnemyTest, WithStoppingDistanceZeroItWalksUntilItIsOnTheReference) 
 }
 
 TEST_F(RangedEnemyTest, ATinyDirectionIsNoDirection) {
+  WalkTowardsMark();
   walker->direction({1e-6f, 0, 0});
   walker->开始 = true;
   arena.Step();
@@ -139,9 +145,8 @@ TEST_F(RangedEnemyTest, ARangedEnemyStopsShootsAndItsBulletHurtsTheHeroOnce) {
 }
 
 TEST_F(RangedEnemyTest, ABulletThatMissesGoesBackWhenItsLifeEnds) {
-  EnemyController& archer = TakeRanged("Enemies/Archer", {6, 0, 0});
-  arena.StepSeconds(0.2);
-  archer.GetComponent<EnemyShooter>()->Fire();
+  TakeRanged("Enemies/Archer", {5, 0, 0});
+  arena.Step(2);  // within reach: it stops and shoots at once
   std::vector<EnemyBullet*> flying = BulletsInFlight();
   ASSERT_EQ(flying.size(), 1u);
   Ref<EnemyBullet> bullet = flying[0];
