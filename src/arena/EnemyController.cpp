@@ -9,7 +9,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/Render.h"
+#include "platform/render/SpriteRenderer.h"
 #include "pool/PoolResourceManager.h"
 #include "progression/CoinController.h"
 #include "progression/ExperienceLevelController.h"

@@ -7,7 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
-#include "platform/render/Render.h"
+#include "platform/render/Animation.h"
 #include "progression/PlayerStatController.h"
 #include "weapons/Weapon.h"
 

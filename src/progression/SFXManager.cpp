@@ -1,6 +1,6 @@
 #include "progression/SFXManager.h"
 
-#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

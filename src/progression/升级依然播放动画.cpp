@@ -1,7 +1,7 @@
 #include "progression/升级依然播放动画.h"
 
 #include "platform/content/Reflect.h"
-#include "platform/render/Render.h"
+#include "platform/render/Animation.h"
 
 using namespace ember;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/SceneObject.h"
-#include "platform/render/Render.h"
+#include "platform/render/Sprite.h"
 #include "weapons/WeaponStats.h"
 
 class EnemyDamager;

@@ -4,7 +4,7 @@
 #include "platform/content/Reflect.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/render/Render.h"
+#include "platform/render/ParticleEffect.h"
 #include "progression/SFXManager.h"
 #include "weapons/EnemyDamager.h"
 #include "weapons/激光独有敌人伤害.h"

@@ -8,7 +8,7 @@
 #include "platform/content/Reflect.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/Render.h"
+#include "platform/render/LineRenderer.h"
 
 using namespace ember;
 

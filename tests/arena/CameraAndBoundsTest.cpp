@@ -9,7 +9,7 @@
 #include "arena/PlayerHealthController.h"
 #include "platform/core/Time.h"
 #include "platform/input/VariableJoystick.h"
-#include "platform/render/Render.h"
+#include "platform/render/Camera.h"
 #include "support/Arena.h"
 
 namespace ember::test {

@@ -8,9 +8,10 @@
 #include <glm/geometric.hpp>
 
 #include "arena/EnemyArena.h"
-#include "platform/audio/Audio.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/core/Layers.h"
-#include "platform/render/Render.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "pool/PoolObject.h"
 #include "progression/CoinPickup.h"

@@ -13,7 +13,8 @@
 #include "arena/EnemyArena.h"
 #include "platform/content/Content.h"
 #include "platform/core/Layers.h"
-#include "platform/render/Render.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace ember::test {
 namespace {

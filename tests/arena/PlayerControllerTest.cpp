@@ -6,7 +6,7 @@
 #include "arena/PlayerController.h"
 #include "meta/saveControl.h"
 #include "platform/input/Input.h"
-#include "platform/render/Render.h"
+#include "platform/render/Animation.h"
 #include "progression/PlayerStatController.h"
 #include "support/Harness.h"
 #include "weapons/Weapon.h"

@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "arena/PlayerHealthController.h"
-#include "platform/audio/Audio.h"
-#include "platform/render/Render.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/ui/Slider.h"
 #include "progression/PlayerStatController.h"
 #include "progression/UIController.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "arena/EnemyArena.h"
-#include "platform/audio/Audio.h"
+#include "platform/audio/AudioOutput.h"
 #include "progression/ExperienceLevelController.h"
 #include "weapons/WeaponThrower.h"
 

@@ -4,7 +4,7 @@
 
 #include "arena/PlayerController.h"
 #include "arena/PlayerHealthController.h"
-#include "platform/audio/Audio.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
 #include "progression/CoinController.h"

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "arena/PlayerController.h"
-#include "platform/audio/Audio.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "pool/PoolResourceManager.h"

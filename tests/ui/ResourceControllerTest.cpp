@@ -7,7 +7,7 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/render/Render.h"
+#include "platform/render/SpriteRenderer.h"
 #include "support/Harness.h"
 #include "ui/resourceController.h"
 #include "ui/scenceConrtoller.h"

@@ -9,7 +9,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "meta/saveControl.h"
-#include "platform/render/Render.h"
+#include "platform/render/LineRenderer.h"
 #include "weapons/EnemyDamager.h"
 #include "weapons/SpinWeapon.h"
 #include "weapons/WeaponFixture.h"

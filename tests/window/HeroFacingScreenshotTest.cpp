@@ -8,7 +8,9 @@
 
 #include "arena/PlayerController.h"
 #include "platform/input/VariableJoystick.h"
-#include "platform/render/Render.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "support/Arena.h"
 

@@ -1,7 +1,9 @@
+#include "platform/audio/AudioClip.h"
+
 #include <mutex>
 #include <unordered_map>
 
-#include "platform/audio/Audio.h"
+#include "platform/audio/Synth.h"
 #include "platform/content/Content.h"
 #include "platform/content/Reflect.h"
 

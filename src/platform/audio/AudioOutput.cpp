@@ -1,7 +1,11 @@
+#include "platform/audio/AudioOutput.h"
+
 #include <algorithm>
 #include <limits>
 
-#include "platform/audio/Audio.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Synth.h"
 #include "platform/core/Time.h"
 
 namespace ember {

@@ -1,4 +1,7 @@
-#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/content/Reflect.h"
 
 namespace ember {

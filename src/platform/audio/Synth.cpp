@@ -1,9 +1,11 @@
+#include "platform/audio/Synth.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 
-#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
 
 namespace ember {
 namespace {

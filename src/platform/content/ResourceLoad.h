@@ -12,7 +12,8 @@
 #include <string>
 
 #include "platform/core/Routine.h"
-#include "platform/render/Render.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Sprite.h"
 
 namespace ember {
 

@@ -1,10 +1,12 @@
+#include "platform/render/Animation.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/content/Reflect.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/render/Render.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace ember {
 

@@ -1,7 +1,8 @@
+#include "platform/render/Camera.h"
+
 #include "platform/content/Reflect.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
-#include "platform/render/Render.h"
 
 namespace ember {
 

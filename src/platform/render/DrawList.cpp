@@ -1,7 +1,12 @@
+#include "platform/render/DrawList.h"
+
 #include <algorithm>
 
 #include "platform/core/Engine.h"
-#include "platform/render/Render.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace ember {
 namespace {

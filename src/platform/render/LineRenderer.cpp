@@ -1,8 +1,9 @@
+#include "platform/render/LineRenderer.h"
+
 #include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "platform/content/Reflect.h"
-#include "platform/render/Render.h"
 
 namespace ember {
 

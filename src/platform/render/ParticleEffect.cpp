@@ -1,3 +1,5 @@
+#include "platform/render/ParticleEffect.h"
+
 #include <algorithm>
 #include <cmath>
 #include <glm/trigonometric.hpp>
@@ -5,7 +7,6 @@
 #include "platform/content/Reflect.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
-#include "platform/render/Render.h"
 
 namespace ember {
 

@@ -1,3 +1,5 @@
+#include "platform/render/Sprite.h"
+
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -8,7 +10,6 @@
 #include "platform/content/Content.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Log.h"
-#include "platform/render/Render.h"
 
 namespace ember {
 namespace fs = std::filesystem;

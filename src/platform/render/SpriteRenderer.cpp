@@ -1,9 +1,11 @@
+#include "platform/render/SpriteRenderer.h"
+
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "platform/content/Reflect.h"
-#include "platform/render/Render.h"
+#include "platform/render/DrawList.h"
 
 namespace ember {
 

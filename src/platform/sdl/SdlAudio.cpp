@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/Audio.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/Synth.h"
 #include "platform/core/Log.h"
 
 namespace ember {
@@ -130,7 +132,7 @@ bool SdlAudio::Open(const Options& options) {
   AudioOutput::Current().SetDevice(Device().get());
   const char* driver = SDL_GetCurrentAudioDriver();
   Log::Debug(std::string("audio: mixer open on the ") + (driver ? driver : "?") + " driver, " +
-            std::to_string(channels) + " channels");
+             std::to_string(channels) + " channels");
   return true;
 }
 

@@ -13,7 +13,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/render/Render.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/Sprite.h"
 #include "platform/sdl/SdlText.h"
 
 namespace ember {

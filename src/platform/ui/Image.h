@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <span>
 
-#include "platform/render/Render.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Graphic.h"
 
 namespace ember {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/audio/Audio.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Core.h"
 
 namespace ember::test {

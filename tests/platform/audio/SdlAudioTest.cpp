@@ -8,7 +8,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/audio/Audio.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/Synth.h"
 #include "platform/core/Core.h"
 #include "platform/sdl/SdlAudio.h"
 

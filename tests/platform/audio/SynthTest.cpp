@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/audio/Audio.h"
+#include "platform/audio/Synth.h"
 
 namespace ember::test {
 namespace {

@@ -7,11 +7,11 @@
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/audio/Audio.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/content/Content.h"
 #include "platform/content/Serialize.h"
 #include "platform/core/Core.h"
-#include "platform/render/Render.h"
+#include "platform/render/Sprite.h"
 #include "support/TempDir.h"
 
 namespace ember::test {

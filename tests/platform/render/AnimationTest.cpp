@@ -9,7 +9,9 @@
 #include "platform/content/Content.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Core.h"
-#include "platform/render/Render.h"
+#include "platform/render/Animation.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 #include "support/TempDir.h"
 
 namespace ember::test {

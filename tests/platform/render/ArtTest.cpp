@@ -9,7 +9,7 @@
 
 #include "platform/content/Content.h"
 #include "platform/core/Core.h"
-#include "platform/render/Render.h"
+#include "platform/render/Sprite.h"
 
 namespace ember::test {
 namespace {

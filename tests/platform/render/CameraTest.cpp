@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Core.h"
-#include "platform/render/Render.h"
+#include "platform/render/Camera.h"
 
 namespace ember::test {
 namespace {

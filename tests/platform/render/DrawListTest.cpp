@@ -5,7 +5,11 @@
 #include <cmath>
 
 #include "platform/core/Core.h"
-#include "platform/render/Render.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace ember::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "platform/core/Core.h"
-#include "platform/render/Render.h"
+#include "platform/render/ParticleEffect.h"
 
 namespace ember::test {
 namespace {
