@@ -6,7 +6,7 @@
 #include "meta/DateManager.h"
 #include "platform/content/Reflect.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/Render.h"
+#include "platform/render/Animation.h"
 
 using namespace ember;
 

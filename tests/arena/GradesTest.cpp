@@ -6,7 +6,7 @@
 
 #include "arena/EnemyArena.h"
 #include "arena/GradedWaves.h"
-#include "platform/render/Render.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "progression/CoinPickup.h"
