@@ -20,7 +20,9 @@ SceneObject* CopyOf(const std::string& 位置, const std::string& 名称) {
     Log::Error("对象池: no template at " + path);
     return nullptr;
   }
-  return &Instantiate(*found);
+  SceneObject& copy = Instantiate(*found);
+  copy.name = 名称;  // as the take with callback names its copies: the key it is filed under
+  return &copy;
 }
 }
 

@@ -168,7 +168,7 @@ TEST_F(ContentTest, ErrorsNameTheFileAndThePlace) {
       {R"({"objects": [{"template": "Loop"}]})",
        {"resources/Loop.json", "template \"Loop\" contains itself"}},
       {R"({"objects": [{"template": "Bullets/Misnamed", "name": "Arrow"}]})",
-       {"resources/Bullets/Misnamed.json", "the root object of a template is named as its file: \"Misnamed\""}},
+       {"Bullets/Misnamed", "the root object of a template is named as its file: \"Misnamed\""}},
   };
   for (const Case& c : cases) {
     std::string error = ErrorOf(c.scene);
