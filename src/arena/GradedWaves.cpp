@@ -11,7 +11,7 @@
 
 using namespace ember;
 
-EMBER_COMPONENT(GradedWaves, LevelManager);
+EMBER_COMPONENT(GradedWaves);
 
 void GradedWaves::Start() {
   spawner_ = FindObjectOfType<EnemySpawner>();
@@ -33,8 +33,9 @@ void GradedWaves::Update() {
   EnemySpawner* spawner = spawner_.get();
   PlayerHealthController* hero = PlayerHealthController::instance.get();
   if (!spawner || !spawner->object().activeInHierarchy() || spawner->stressCount > 0) return;
-  if (!hero || !hero->object().activeInHierarchy()) return;
-  float now = static_cast<float>(LevelManager::instance->timer());
+  LevelManager* level = LevelManager::instance.get();
+  if (!hero || !hero->object().activeInHierarchy() || !level) return;
+  float now = static_cast<float>(level->timer());
   float dt = Time::deltaTime;
   for (std::size_t i = 0; i < waves.size(); ++i) {
     const TimedWave& wave = waves[i];

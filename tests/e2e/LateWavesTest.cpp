@@ -10,15 +10,15 @@ namespace {
 
 using Json = nlohmann::json;
 
-Json Run(int seconds) {
+Json SeededRun(int seconds) {
   return RunForReport({"--headless", "--scene", "Main", "--seconds", std::to_string(seconds), "--dt", "0.05",
                        "--autoplay", "--immortal", "--seed", "1"});
 }
 
 TEST(LateWavesTest, RangedKillsComeBeforeTheBossWhoEntersAtTenMinutes) {
-  Json before = Run(598);
+  Json before = SeededRun(598);
   EXPECT_EQ(before["bossesMet"], 0) << "not before 10:00";
-  Json after = Run(603);
+  Json after = SeededRun(603);
   EXPECT_EQ(after["bossesMet"], 1) << after.dump();
   for (const Json& report : {before, after}) {
     EXPECT_TRUE(report["immortal"].get<bool>());
