@@ -17,6 +17,7 @@
 #include "app/UiScript.h"
 #include "app/WeaponChoice.h"
 #include "arena/EnemyController.h"
+#include "arena/PlayerHealthController.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -172,6 +173,7 @@ int Play(const Options& options) {
     }
     if (!options.headless) ember::SdlAudio::Open();
 
+    PlayerHealthController::immortal = options.immortal;
     runtime.StartScene(scene);
     if (!options.weapons.empty()) {
       std::string error;

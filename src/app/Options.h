@@ -23,6 +23,7 @@ struct Options {
   std::optional<glm::vec2> joystick;
   bool autoplay = false;
   bool verbose = false;  // show debug lines in the console log
+  bool immortal = false;  // the hero takes no damage (checks and pictures of late waves)
   std::optional<int> stress;
   std::vector<std::string> weapons;  // --weapon, in order; empty: the hero's own start weapon
   int weaponLevel = 0;

@@ -8,6 +8,7 @@
 #include "arena/EnemyController.h"
 #include "arena/LevelManager.h"
 #include "arena/PlayerController.h"
+#include "arena/EnemyShooter.h"
 #include "arena/PlayerHealthController.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/Engine.h"
@@ -143,6 +144,11 @@ void AddRunKeys(Json& report) {
     report["coinsCollected"] = coins->coinsCollected();
   }
   report["kills"] = EnemyController::kills();
+  Json byKind = Json::object();
+  for (const auto& [kind, count] : EnemyController::killsByKind()) byKind[kind] = count;
+  report["killsByKind"] = std::move(byKind);
+  report["bossesMet"] = EnemyController::bossesMet();
+  report["immortal"] = PlayerHealthController::immortal;
   if (auto* health = PlayerHealthController::instance.get()) {
     report["deaths"] = health->deaths();
     report["revives"] = health->revives();
@@ -194,6 +200,7 @@ std::string BuildRunReport(const ReportInputs& in) {
   report["hero"] = HeroJson();
   report["weapons"] = WeaponsJson();
   report["enemiesActive"] = EnemyController::activeCount();
+  report["rangedActive"] = EnemyShooter::activeCount();
   report["peakEnemiesActive"] = in.peakEnemiesActive;
   report["objects"] = ember::Engine::Exists() ? ember::Engine::Current().objectCount() : 0;
   report["frameMs"] = FrameJson(in.frameStats);

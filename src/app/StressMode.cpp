@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "arena/EnemyShooter.h"
 #include "arena/EnemySpawner.h"
+#include "arena/GradedWaves.h"
 #include "arena/PlayerController.h"
 #include "arena/PlayerHealthController.h"
 #include "platform/core/Engine.h"
@@ -52,6 +54,13 @@ bool EnterStressMode(int enemies) {
   PlayerController* hero = PlayerController::instance.get();
   if (!spawner || !hero) return false;
   spawner->stressCount = enemies;
+  // A tenth of the crowd: the first ranged kind of the run's extra waves.
+  if (auto* extra = FindObjectOfType<GradedWaves>())
+    for (const TimedWave& wave : extra->waves)
+      if (wave.enemyToSpawn && wave.enemyToSpawn->GetComponent<EnemyShooter>()) {
+        spawner->stressRanged = wave.enemyToSpawn;
+        break;
+      }
   while (!hero->unassignedWeapons.empty()) hero->AddWeapon(0);
   // Copies: LevelUp moves weapons between the hero's lists.
   std::vector<Ref<Weapon>> carried = hero->assignedWeapons;

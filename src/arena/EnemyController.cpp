@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "arena/HitFlash.h"
+#include "arena/ArenaBounds.h"
 #include "arena/PlayerHealthController.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Random.h"
@@ -38,28 +39,54 @@ void EnemyController::Awake() {
   templateMoveSpeed_ = moveSpeed;
   flash_ = GetComponent<HitFlash>();
   if (!flash_) flash_ = &object().AddComponent<HitFlash>();
+  templateExp_ = expToGive;
+  templateGrade_ = 品级;
+  templateScale_ = transform().localScale();
+  if (SpriteRenderer* sprite = s.get()) templateTint_ = sprite->color;
 }
 
 void EnemyController::OnEnable() {
   ++activeCount_;
   ResetToTemplate();
+  entered_ = false;
 }
 
 void EnemyController::OnDisable() {
   --activeCount_;
   // Counters are left as they are (a killing hit with knock-back leaves its counter set);
-  // the next take clears them.
+  // the next take clears them. The grade's changes are undone now: the pool copies idle enemies.
   health = templateHealth_;
   moveSpeed = templateMoveSpeed_;
+  UndoGrade();
+  if (activeBoss_.get() == this) activeBoss_ = nullptr;
   if (theRB) theRB->SetVelocity({0.0f, 0.0f});
 }
 
 void EnemyController::ResetToTemplate() {
   health = templateHealth_;
   moveSpeed = templateMoveSpeed_;
+  UndoGrade();
+  maxHealth_ = health;
   hitCounter_ = 0.0f;
   knockBackCounter_ = 0.0f;
   facing_ = 0;
+}
+
+void EnemyController::UndoGrade() {
+  expToGive = templateExp_;
+  if (品级 == templateGrade_) return;
+  品级 = templateGrade_;
+  transform().SetLocalScale(templateScale_);
+  if (SpriteRenderer* sprite = s.get()) sprite->color = templateTint_;
+}
+
+void EnemyController::MakeElite(float healthTimes, float expTimes, float scaleTimes, Color tint) {
+  品级 = 怪物品级::精英怪;
+  health *= healthTimes;
+  maxHealth_ = health;
+  expToGive = static_cast<int>(std::lround(static_cast<float>(expToGive) * expTimes));
+  transform().SetLocalScale(templateScale_ * scaleTimes);
+  if (SpriteRenderer* sprite = s.get()) sprite->color = tint;
 }
 
 void EnemyController::Start() {
@@ -68,6 +95,15 @@ void EnemyController::Start() {
 }
 
 void EnemyController::Update() {
+  // A boss enters at its first step: a pool enables the copies it makes for a moment, and those
+  // never step.
+  if (!entered_) {
+    entered_ = true;
+    if (品级 == 怪物品级::BOSS) {
+      ++bossesMet_;
+      activeBoss_ = this;
+    }
+  }
   SceneObject* hero = target_.get();
   Rigidbody2D* body = theRB.get();
   if (!hero || !hero->activeInHierarchy()) {
@@ -76,7 +112,8 @@ void EnemyController::Update() {
   }
   float dt = Time::deltaTime;
 
-  if (knockBackCounter_ > 0.0f) {
+  bool knockedBack = knockBackCounter_ > 0.0f;
+  if (knockedBack) {
     knockBackCounter_ -= dt;
     // Away from the hero at twice the speed; a knock-back renewed meanwhile does not double
     // it again, the speed being negative already.
@@ -89,7 +126,12 @@ void EnemyController::Update() {
   glm::vec3 d = h - e;
   float length = glm::length(d);
   d = length > 1e-5f ? d / length : glm::vec3(0.0f);
-  if (body) body->SetVelocity({d.x * moveSpeed, d.y * moveSpeed});
+  if (body) {
+    if (chase)
+      body->SetVelocity({d.x * moveSpeed, d.y * moveSpeed});
+    else if (knockedBack)  // and now over: it stands where the push left it
+      body->SetVelocity(knockBackCounter_ > 0.0f ? glm::vec2(d.x * moveSpeed, d.y * moveSpeed) : glm::vec2(0.0f));
+  }
 
   if (hitCounter_ > 0.0f) hitCounter_ -= dt;
 
@@ -124,9 +166,14 @@ void EnemyController::Hit(float damageToTake, const Weapon* by) {
   DamageLedger::Record(by, damageToTake, health <= 0.0f);
   if (health <= 0.0f) {
     ++kills_;
+    if (auto kind = killsByKind_.find(object().name); kind != killsByKind_.end())
+      ++kind->second;
+    else
+      killsByKind_.emplace(object().name, 1);
+    int exp = expToGive;  // an elite's: going back to the pool makes it ordinary again
     PoolResourceManager::Instance().ReturnObjectToPool(object(), true);
-    if (ExperienceLevelController* xp = ExperienceLevelController::instance.get())
-      xp->SpawnExp(position, expToGive);
+    if (SceneObject* drop = chest.get()) Instantiate(*drop, ArenaBounds::Clamp(position), glm::quat(1, 0, 0, 0));
+    if (ExperienceLevelController* xp = ExperienceLevelController::instance.get()) xp->SpawnExp(position, exp);
     if (coinDropRate >= 1.0f || (coinDropRate > 0.0f && Random::value() < coinDropRate))
       if (CoinController* coins = CoinController::instance.get()) coins->DropCoin(position, coinValue);
     if (PlayerHealthController* hero = PlayerHealthController::instance.get()) hero->MaybeDropHeart(position);

@@ -7,8 +7,17 @@
 // template's health and speed are kept from the moment the pool made the object and put back
 // on every take; an enemy is also put back so when it returns, because the pool makes new
 // enemies by copying idle ones.
+//
+// Grades: an enemy of grade 精英怪 is made from an ordinary one when it is taken (MakeElite),
+// and is ordinary again when it goes back. A BOSS is a template of its own; while one is active
+// it is the arena's boss (for the HUD's bar), and its death drops its chest.
 
+#include <map>
+#include <string>
+
+#include "arena/怪物品级.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Color.h"
 
 namespace ember {
 class Rigidbody2D;
@@ -38,6 +47,12 @@ class EnemyController : public ember::Component {
   float coinDropRate = 0.5f;
   /// When present the enemy faces the hero by mirroring it; otherwise by turning its object.
   ember::Ref<ember::SpriteRenderer> s;
+  /// False for an enemy whose own component moves it (the ranged enemy): the controller then
+  /// moves it only while it is knocked back.
+  bool chase = true;
+  怪物品级 品级 = 怪物品级::普通怪;
+  /// Copied at the place of death (a boss's chest of coins); none for most enemies.
+  ember::Ref<ember::SceneObject> chest;
 
   void Awake() override;
   void OnEnable() override;
@@ -52,12 +67,24 @@ class EnemyController : public ember::Component {
   /// As above, counted for weapon `by` in the run's ledger (DamageLedger); null: no weapon.
   void TakeDamage(float damageToTake, bool shouldKnockback, const Weapon* by);
 
+  /// Turns this (just taken) enemy into an elite: health and experience multiplied, the object
+  /// scaled and its sprite tinted. Undone when the enemy goes back to its pool.
+  void MakeElite(float healthTimes, float expTimes, float scaleTimes, ember::Color tint);
+  /// The health it was taken with (the elite's multiplied one).
+  float maxHealth() const { return maxHealth_; }
+
   float hitCounter() const { return hitCounter_; }
   float knockBackCounter() const { return knockBackCounter_; }
   /// Enemies active in the arena now (for the spawner's stress mode and the run report).
   static int activeCount() { return activeCount_; }
   /// Enemies killed since the process started (the run report's count).
   static long long kills() { return kills_; }
+  /// Kills since the process started, by the enemy's name (its template's).
+  static const std::map<std::string, long long, std::less<>>& killsByKind() { return killsByKind_; }
+  /// Bosses that have entered the arena (taken one step there) since the process started.
+  static int bossesMet() { return bossesMet_; }
+  /// The boss in the arena now (the last one to enter), or null.
+  static EnemyController* activeBoss() { return activeBoss_.get(); }
 
   template <class V>
   void Reflect(V& v) {
@@ -71,11 +98,15 @@ class EnemyController : public ember::Component {
     v("coinValue", coinValue);
     v("coinDropRate", coinDropRate);
     v("s", s);
+    v("chase", chase);
+    v("品级", 品级);
+    v("chest", chest);
   }
 
  private:
   void Hit(float damageToTake, const Weapon* by);
   void ResetToTemplate();
+  void UndoGrade();
 
   /// The hero's object, from PlayerHealthController at the start step.
   ember::Ref<ember::SceneObject> target_;
@@ -84,8 +115,17 @@ class EnemyController : public ember::Component {
   float knockBackCounter_ = 0.0f;
   float templateHealth_ = 0.0f;
   float templateMoveSpeed_ = 0.0f;
+  int templateExp_ = 0;
+  怪物品级 templateGrade_ = 怪物品级::普通怪;
+  glm::vec3 templateScale_{1.0f};
+  ember::Color templateTint_ = ember::Color::White();
+  float maxHealth_ = 0.0f;
+  bool entered_ = false;
   /// Which way the object is turned (no sprite to mirror): written only when it changes.
   int facing_ = 0;
   static inline int activeCount_ = 0;
   static inline long long kills_ = 0;
+  static inline std::map<std::string, long long, std::less<>> killsByKind_;
+  static inline int bossesMet_ = 0;
+  static inline ember::Ref<EnemyController> activeBoss_;
 };

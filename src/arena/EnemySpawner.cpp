@@ -7,6 +7,7 @@
 
 #include "arena/ArenaBounds.h"
 #include "arena/EnemyController.h"
+#include "arena/EnemyShooter.h"
 #include "arena/PlayerHealthController.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Random.h"
@@ -40,12 +41,10 @@ void EnemySpawner::Update() {
   bool valid = currentWave_ >= 0 && currentWave_ < static_cast<int>(waves.size());
 
   if (stressCount > 0) {
+    if (SceneObject* ranged = stressRanged.get())
+      StressFill(*ranged, stressCount / 10, [] { return EnemyShooter::activeCount(); });
     if (valid && waves[currentWave_].enemyToSpawn)
-      while (EnemyController::activeCount() < stressCount) {
-        int before = EnemyController::activeCount();
-        Spawn(waves[currentWave_], true);
-        if (EnemyController::activeCount() == before) break;  // not an enemy template
-      }
+      StressFill(*waves[currentWave_].enemyToSpawn, stressCount, [] { return EnemyController::activeCount(); });
   } else if (hero && hero->activeInHierarchy() && valid) {
     float dt = Time::deltaTime;
     waveCounter_ -= dt;
@@ -59,6 +58,16 @@ void EnemySpawner::Update() {
   }
 
   if (hero) transform().SetPosition(hero->transform().position());
+}
+
+template <class Count>
+void EnemySpawner::StressFill(const SceneObject& kind, int count, Count active) {
+  while (active() < count) {
+    int before = active();
+    SceneObject* enemy = PoolResourceManager::Instance().GetObjectFromPool(kind, true, 1, true);
+    if (enemy) enemy->transform().SetPosition(StressSpawnPoint());
+    if (active() == before) break;  // not a template of that kind
+  }
 }
 
 void EnemySpawner::Spawn(const WaveInfo& wave, bool stress) {

@@ -12,6 +12,8 @@
 // first, so that thousands of enemies start apart (as the benchmark's physics baseline does);
 // replacements come from a fixed band just beyond the first fill. Stress mode is a benchmark:
 // its crowd is larger than the arena holds, so its points are not kept inside the walls.
+// With `stressRanged` set, a tenth of the crowd are ranged enemies of that template (their
+// bullets fly too), the rest the current wave's enemy.
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -29,6 +31,8 @@ class EnemySpawner : public ember::Component {
   ember::Ref<ember::SceneObject> maxSpawn;
   /// Enemies to keep alive in stress mode; 0 is off.
   int stressCount = 0;
+  /// Stress mode's ranged enemy (set by the stress mode, not by content); none: melee only.
+  ember::Ref<ember::SceneObject> stressRanged;
 
   void Start() override;
   void Update() override;
@@ -54,6 +58,9 @@ class EnemySpawner : public ember::Component {
 
  private:
   void Spawn(const WaveInfo& wave, bool stress);
+  /// Stress mode: tops the active enemies made by `kind` (counted by `active`) up to `count`.
+  template <class Count>
+  void StressFill(const ember::SceneObject& kind, int count, Count active);
   /// A point on the parts of the rectangle's border inside the arena, or, when there are none,
   /// the nearest point inside to `drawn` that is not on the hero.
   glm::vec3 PointOnBorderInsideArena(glm::vec3 min, glm::vec3 max, glm::vec3 drawn) const;

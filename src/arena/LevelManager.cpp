@@ -4,10 +4,12 @@
 
 #include <cmath>
 
+#include "arena/PlayerController.h"
 #include "meta/DateManager.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
+#include "pool/对象池.h"
 #include "progression/ExperienceLevelController.h"
 #include "progression/UIController.h"
 
@@ -21,6 +23,9 @@ void LevelManager::Awake() {
 
 void LevelManager::Start() {
   gameActive_ = true;
+  // The path-keyed pool outlives the arena; what it held of an earlier run went with that scene.
+  对象池::instance().清空对象池();
+  if (PlayerController* hero = PlayerController::instance.get()) DateManager::instance().pmObject = hero->object();
 }
 
 void LevelManager::Update() {
@@ -31,6 +36,7 @@ void LevelManager::Update() {
 
 void LevelManager::EndLevel() {
   gameActive_ = false;
+  对象池::instance().清空对象池();
   // The level the run reached counts for the task list's level tasks.
   if (ExperienceLevelController::instance)
     DateManager::instance().本局结束(ExperienceLevelController::instance->currentLevel);

@@ -12,6 +12,7 @@
 #include "platform/ui/Slider.h"
 #include "pool/PoolResourceManager.h"
 #include "progression/HeartPickup.h"
+#include "pool/对象池.h"
 #include "progression/PlayerStatController.h"
 #include "progression/SFXManager.h"
 
@@ -41,6 +42,7 @@ void PlayerHealthController::SetStartingHealth() {
 }
 
 void PlayerHealthController::TakeDamage(float damageToTake) {
+  if (immortal) return;
   currentHealth -= damageToTake;
   if (damageToTake > 0.0f && currentHealth > 0.0f && object().activeSelf()) {
     if (HitFlash* flash = flash_.get()) flash->Flash(kHurtColor, kHurtSeconds);
@@ -71,6 +73,8 @@ void PlayerHealthController::MaybeDropHeart(glm::vec3 position) {
 
 void PlayerHealthController::血量复原() {
   ++revives_;
+  // No bullet in flight survives the revive.
+  对象池::instance().清空对象池();
   SetStartingHealth();
   object().SetActive(true);
   LevelManager::instance->復活();

@@ -17,6 +17,9 @@ class PlayerHealthController : public ember::Component {
  public:
   static inline ember::Ref<PlayerHealthController> instance;
 
+  /// A check option (--immortal): no damage reaches the hero.
+  static inline bool immortal = false;
+
   float currentHealth = 0.0f;
   float maxHealth = 0.0f;
   ember::Ref<ember::Slider> healthSlider;

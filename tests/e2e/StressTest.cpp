@@ -20,6 +20,7 @@ TEST(StressTest, TheCrowdStaysAtItsSizeAndTheObjectsStopGrowing) {
   Json late = Stress(400, 20);
   for (const Json& report : {early, late}) {
     EXPECT_EQ(report["enemiesActive"], 400) << report.dump();
+    EXPECT_EQ(report["rangedActive"], 40) << "a tenth of the crowd shoots";
     EXPECT_TRUE(report["hero"]["alive"].get<bool>());
     EXPECT_EQ(report["weapons"].size(), 7u) << "every weapon";
     EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();

@@ -18,6 +18,14 @@
 namespace ember {
 namespace fs = std::filesystem;
 namespace {
+// A template's root is named as its file: pools keyed by name (对象池) file the copies they take
+// by path under that name, and would never find them again under another. Empty when it is.
+std::string MisnamedRoot(const std::string& path, const Json& templateJson) {
+  std::string stem = path.substr(path.rfind('/') + 1);
+  const Json* name = templateJson.is_object() && templateJson.contains("name") ? &templateJson["name"] : nullptr;
+  if (name && name->is_string() && name->get<std::string>() == stem) return {};
+  return "template \"" + path + "\": the root object of a template is named as its file: \"" + stem + "\"";
+}
 
 Content* current = nullptr;
 std::uint64_t lastContentId = 0;
@@ -307,6 +315,7 @@ struct Content::Builder {
       if (std::find(expanding_.begin(), expanding_.end(), path) != expanding_.end())
         ctx.Fail("template \"" + path + "\" contains itself");
       const Json& templateJson = content.TemplateFile(path, *file);
+      if (std::string rule = MisnamedRoot(path, templateJson); !rule.empty()) ctx.Fail(rule);
       ctx.Pop();
       // The template's own "#" references are paths inside its file.
       std::string savedFile = ctx.file();
@@ -516,6 +525,8 @@ SceneObject* Content::LoadTemplate(std::string_view path, std::shared_ptr<Json> 
   ReadContext::PathScope& scope = builder.NewScope();
   builder.ctx.SetScope(&scope);
   std::unique_ptr<SceneObject> root = builder.BuildObject(json, scope, "");
+  if (std::string rule = MisnamedRoot(key, json); !rule.empty())
+    throw ContentError("resources/" + key + ".json", "name", rule);
   SceneObject* raw = root.get();
   // Cached before its references resolve, so that a template may refer to itself.
   Engine::Current().templateScene().Adopt(std::move(root));

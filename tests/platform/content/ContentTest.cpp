@@ -67,6 +67,7 @@ class ContentTest : public ::testing::Test {
     Write(dir / "resources/Flock.json", R"({"name": "Flock", "components": [{"type": "Holder",
       "targets": ["#Flock/A"]}], "children": [{"name": "A"}]})");
     Write(dir / "resources/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
+    Write(dir / "resources/Bullets/Misnamed.json", R"({"name": "Arrow"})");
   }
   void Load(const std::string& sceneJson) {
     Write(dir / "scenes/S.json", sceneJson);
@@ -166,6 +167,8 @@ TEST_F(ContentTest, ErrorsNameTheFileAndThePlace) {
        {"unknown component type \"Nope\""}},
       {R"({"objects": [{"template": "Loop"}]})",
        {"resources/Loop.json", "template \"Loop\" contains itself"}},
+      {R"({"objects": [{"template": "Bullets/Misnamed", "name": "Arrow"}]})",
+       {"Bullets/Misnamed", "the root object of a template is named as its file: \"Misnamed\""}},
   };
   for (const Case& c : cases) {
     std::string error = ErrorOf(c.scene);
