@@ -225,8 +225,7 @@ int Play(const Options& options) {
       std::cerr << "ember-arena: interrupted by " << (caught == SIGINT ? "SIGINT" : "SIGTERM") << " after "
                 << frames << " frames\n";
     // A scripted action that could not be done, or never came due, is a mistake in the command.
-    std::vector<std::string> scriptFailures = script.failures();
-    for (const std::string& left : script.NotReached()) scriptFailures.push_back(left + ": the run ended first");
+    std::vector<std::string> scriptFailures = script.Failures();
     for (const std::string& failure : scriptFailures) std::cerr << "ember-arena: " << failure << "\n";
     if (!scriptFailures.empty() && status == 0) status = 2;
     if (!options.screenshot.empty() && !sdl.Screenshot(options.screenshot)) {

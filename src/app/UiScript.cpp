@@ -74,31 +74,41 @@ void UiScript::Step(double now) {
   // A small tolerance: a time given in whole frames must not slip to the next frame through
   // the float sum of frame times.
   while (next_ < actions_.size() && actions_[next_].at <= now + 1e-6) {
-    const UiAction& action = actions_[next_++];
-    switch (action.kind) {
-      case UiAction::Kind::Press:
-        if (!ember::UiDriver::ClickPath(action.what))
-          failures_.push_back(action.option + ": " + ember::UiDriver::lastFailure());
-        break;
-      case UiAction::Kind::Type:
-        if ((!action.what.empty() && !ember::UiDriver::Type(action.what)) || !ember::UiDriver::Submit())
-          failures_.push_back(action.option + ": no input field has the focus");
-        break;
-      case UiAction::Kind::Key:
-        for (const NamedKey& k : kKeys)
-          if (action.what == k.name) {
-            ember::Keyboard::Press(k.key);
-            heldKeys_.push_back(static_cast<int>(k.key));
-          }
-        break;
-    }
+    const UiAction& action = actions_[next_];
+    // A button or field that is not there yet (a panel still loading, a reply still awaited) is
+    // tried again in the next frames, as a person waits for it; the later actions wait too.
+    if (!Try(action)) return;
+    lastFailure_.clear();
+    ++next_;
   }
 }
 
-std::vector<std::string> UiScript::NotReached() const {
-  std::vector<std::string> left;
-  for (std::size_t i = next_; i < actions_.size(); ++i) left.push_back(actions_[i].option);
-  return left;
+bool UiScript::Try(const UiAction& action) {
+  switch (action.kind) {
+    case UiAction::Kind::Press:
+      if (ember::UiDriver::ClickPath(action.what)) return true;
+      lastFailure_ = action.option + ": " + ember::UiDriver::lastFailure();
+      return false;
+    case UiAction::Kind::Type:
+      if ((action.what.empty() || ember::UiDriver::Type(action.what)) && ember::UiDriver::Submit()) return true;
+      lastFailure_ = action.option + ": no input field has the focus";
+      return false;
+    case UiAction::Kind::Key:
+      for (const NamedKey& k : kKeys)
+        if (action.what == k.name) {
+          ember::Keyboard::Press(k.key);
+          heldKeys_.push_back(static_cast<int>(k.key));
+        }
+      return true;
+  }
+  return true;
+}
+
+std::vector<std::string> UiScript::Failures() const {
+  std::vector<std::string> failures;
+  for (std::size_t i = next_; i < actions_.size(); ++i)
+    failures.push_back(i == next_ && !lastFailure_.empty() ? lastFailure_ : actions_[i].option + ": the run ended first");
+  return failures;
 }
 
 }

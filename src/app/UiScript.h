@@ -1,7 +1,7 @@
 #pragma once
 // Timed actions on the interface from the command line, for tests and checks without a
 // pointer: press a button by its object path, type text into the focused field (and submit
-// it), or press a key, each at a run time in seconds.
+// it), or press a key, each at a run time in seconds (or as soon after it as it can be done).
 
 #include <optional>
 #include <string>
@@ -29,20 +29,21 @@ class UiScript {
  public:
   explicit UiScript(std::vector<UiAction> actions);
 
-  /// Runs the actions that are due at run time `now` (before the frame is stepped), and lets go
-  /// of keys pressed in the frame before.
+  /// Runs the actions that are due at run time `now` (before the frame is stepped), in order, and
+  /// lets go of keys pressed in the frame before. An action that cannot be done yet (no active
+  /// object at its path, no focused field) is tried again each frame, and the later ones wait.
   void Step(double now);
-  /// The actions that could not be done (a path with no active object, nothing focused to type
-  /// into), each with why, in the order they came due.
-  const std::vector<std::string>& failures() const { return failures_; }
-  /// Actions that never came due because the run ended first.
-  std::vector<std::string> NotReached() const;
+  /// At the end of the run: the actions not done, each with why (the first with what stopped it,
+  /// the others "the run ended first"). Empty when every action was done.
+  std::vector<std::string> Failures() const;
 
  private:
+  bool Try(const UiAction& action);
+
   std::vector<UiAction> actions_;  // by time, stable
   std::size_t next_ = 0;
   std::vector<int> heldKeys_;
-  std::vector<std::string> failures_;
+  std::string lastFailure_;
 };
 
 }

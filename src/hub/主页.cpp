@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "hub/大厅.h"
 #include "meta/DateManager.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Log.h"
@@ -34,7 +35,8 @@ void 主页::Start() {
   InputModalWindow* window = InputModalWindow::Create(false);
   if (!window) return;
   window->SetHeader("输入大名");
-  window->SetBody("你输入的名字将影响剑的颜值");
+  // Shown without the image, so that the line is seen.
+  window->SetNoImageBody("你输入的名字将影响剑的颜值");
   window->SetInputField([self = Ref<主页>(this)](const std::string& name) {
     if (self) self->NameGiven(name);
   }, "", "输这里");
@@ -45,6 +47,7 @@ void 主页::NameGiven(const std::string& name) {
   if (!name.empty()) SaveFile::Named().Save(kNameKey, kNameType, nlohmann::json(name).dump());
   // The record stored now makes the next visit a returning player's.
   DateManager::instance().save();
+  if (auto* hub = FindObjectOfType<大厅>()) hub->Refresh();
   resourceController::instance().LoadAsync<SceneObject>(utlPath::剑, [self = Ref<主页>(this)](SceneObject*) {
     if (self) self->面板生成();
   });

@@ -28,6 +28,7 @@ void UIManager::BuildCanvas() {
     Log::Error("UIManager: the resource store has no canvas \"UI/Canvas上中下\"");
     return;
   }
+  canvas->name = "Canvas上中下";  // one of its kind: its path names it without "(Clone)"
   canvas_ = Ref<SceneObject>(canvas);
   gr = Ref<CanvasRaycaster>(canvas->GetComponent<CanvasRaycaster>());
   KeepAcrossScenes(*canvas);
@@ -40,8 +41,10 @@ void UIManager::BuildCanvas() {
   mid = child("中");
   top = child("上");
   modal = child("modal");
-  if (SceneObject* events = resourceController::instance().Load<SceneObject>("UI/EventSystem"))
+  if (SceneObject* events = resourceController::instance().Load<SceneObject>("UI/EventSystem")) {
+    events->name = "EventSystem";
     KeepAcrossScenes(*events);
+  }
   else
     Log::Error("UIManager: the resource store has no \"UI/EventSystem\"");
 }

@@ -31,7 +31,7 @@ TEST(ConsoleOutputTest, PrintsWhatThePlayerNeedsAndNoTraces) {
   }
   const std::string settings = (files / "mine.json").string();
   std::ofstream(settings)
-      << R"({"layers": ["Default", "Player", "Enemy", "Pickup", "Weapon", "UI"], "volum": 3})";
+      << R"({"layers": ["Default", "Player", "Enemy", "Pickup", "Weapon", "UI", "EnemyBullet"], "volum": 3})";
 
   struct Case {
     const char* name;

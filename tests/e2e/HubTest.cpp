@@ -44,7 +44,7 @@ TEST(HubTest, ANewPlayerIsAskedForANameAndComesBackToTheOfflineReward) {
 
   Json dealt = Report(RunProgram([&] {
     auto a = again;
-    a.insert(a.end(), {"--seconds", "4", "--press", "Canvas上中下/modal/离线父物体(Clone)/框/不看广告奖励@3"});
+    a.insert(a.end(), {"--seconds", "30", "--press", "Canvas上中下/modal/离线父物体(Clone)/框/不看广告奖励@3"});
     return a;
   }()));
   EXPECT_EQ(dealt["ui"]["layers"]["modal"], Json::array()) << "the panel closes when its reward is taken";
@@ -57,8 +57,8 @@ TEST(HubTest, APressOnAPathWithNoObjectEndsWithStatus2) {
                                 "--press", "Canvas/没有这个按钮@1",
                                 "--press", "Canvas/首页/开始@5"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("Canvas/没有这个按钮"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("the run ended first"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--press Canvas/没有这个按钮@1: no object at"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--press Canvas/首页/开始@5: the run ended first"), std::string::npos) << r.err;
 }
 
 }

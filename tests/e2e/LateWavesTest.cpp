@@ -18,7 +18,9 @@ Json SeededRun(int seconds) {
 TEST(LateWavesTest, RangedKillsComeBeforeTheBossWhoEntersAtTenMinutes) {
   Json before = SeededRun(598);
   EXPECT_EQ(before["bossesMet"], 0) << "not before 10:00";
-  Json after = SeededRun(603);
+  // The run clock stands still while a level-up is open: 640 s of play pass 10:00 on it.
+  Json after = SeededRun(640);
+  ASSERT_GE(after["runTimer"].get<double>(), 600.0);
   EXPECT_EQ(after["bossesMet"], 1) << after.dump();
   for (const Json& report : {before, after}) {
     EXPECT_TRUE(report["immortal"].get<bool>());

@@ -32,6 +32,11 @@ class HubFlowTest : public ::testing::Test {
     ASSERT_TRUE(UiDriver::ClickPath(path)) << path << ": " << UiDriver::lastFailure();
     world.Step(5);
   }
+  /// Runs frames until the panel at `path` has loaded.
+  void WaitForPanel(const std::string& path) {
+    ASSERT_TRUE(world.StepUntil([&] { return UIManager::instance().GetPanel<basePanel>(path) != nullptr; })) << path;
+    world.Step();
+  }
   SceneObject* Find(std::string_view path) {
     if (SceneObject* o = world.engine().activeScene().Find(path, true)) return o;
     return world.engine().persistentScene().Find(path, true);
@@ -41,6 +46,7 @@ class HubFlowTest : public ::testing::Test {
 
 TEST_F(HubFlowTest, ANewPlayerGivesTheirNameAndGoesIntoTheArenaOnTheChosenMap) {
   Press("Canvas/首页/开始");
+  WaitForPanel(utlPath::主页);
   EXPECT_FALSE(Find("Canvas/首页")->activeSelf()) << "the home panel steps aside";
   std::vector<ModalWindowShown> open = ModalWindowBase::openWindows();
   ASSERT_EQ(open.size(), 1u);
@@ -49,18 +55,19 @@ TEST_F(HubFlowTest, ANewPlayerGivesTheirNameAndGoesIntoTheArenaOnTheChosenMap) {
 
   ASSERT_TRUE(UiDriver::Type("勇者"));
   ASSERT_TRUE(UiDriver::Submit());
-  world.Step(90);  // the window's closing animation and the sword's load
+  // The window's closing animation and the sword's load.
+  ASSERT_TRUE(world.StepUntil([&] { return world.engine().activeScene().Find("Sword(Clone)") != nullptr; }));
+  world.Step(90);
   EXPECT_TRUE(ModalWindowBase::openWindows().empty());
   EXPECT_EQ(主页::StoredName(), "勇者");
   EXPECT_EQ(Find("Canvas/大厅/顶栏/名字")->GetComponent<Text>()->text, "勇者");
-  EXPECT_NE(world.engine().activeScene().Find("Sword(Clone)"), nullptr);
   EXPECT_EQ(SaveFile::Named().HasKey(DateManager::kKey), LoadStatus::Ok) << "the next visit is a returning player's";
 
   Press("Canvas/大厅/底栏/秘境");
-  ASSERT_NE(UIManager::instance().GetPanel<basePanel>(utlPath::秘境), nullptr);
-  Press("Canvas上中下/中/地图/面板/1");
+  WaitForPanel(utlPath::秘境);
+  Press("Canvas上中下/中/地图(Clone)/面板/1");
   EXPECT_EQ(saveControl::instance().pm.当前地图, 1);
-  Press("Canvas上中下/中/地图/面板/进入战斗");
+  Press("Canvas上中下/中/地图(Clone)/面板/进入战斗");
   EXPECT_EQ(world.engine().activeScene().name(), "Main");
   EXPECT_TRUE(world.engine().activeScene().Find("Maps/Cinders")->activeSelf());
   EXPECT_TRUE(UIManager::instance().OpenPanels().empty()) << "no hub panel covers the arena";
@@ -68,13 +75,18 @@ TEST_F(HubFlowTest, ANewPlayerGivesTheirNameAndGoesIntoTheArenaOnTheChosenMap) {
 
 TEST_F(HubFlowTest, TheBagAndSkillsPanelsCompleteTheirTasksAndClose) {
   Press("Canvas/首页/开始");
+  WaitForPanel(utlPath::主页);
   ASSERT_TRUE(UiDriver::Submit());
   world.Step(90);
   for (auto [button, path, panel] : {std::tuple{"背包", utlPath::Inventory, "背包"},
                                      std::tuple{"功法", utlPath::技能, "技能"}}) {
     Press(std::string("Canvas/大厅/底栏/") + button);
-    ASSERT_NE(UIManager::instance().GetPanel<basePanel>(path), nullptr) << path;
-    Press(std::string("Canvas上中下/上/") + panel + "/面板/关闭");
+    WaitForPanel(path);
+    ASSERT_EQ(ModalWindowBase::openWindows().size(), 1u) << "the task's toast";
+    EXPECT_EQ(ModalWindowBase::openWindows()[0].body, std::string("任务完成：") + (button == std::string("背包") ? "打开一次背包界面" : "打开一次功法界面"));
+    world.StepSeconds(3.5);  // the toast goes by itself
+    EXPECT_TRUE(ModalWindowBase::openWindows().empty());
+    Press(std::string("Canvas上中下/上/") + panel + "(Clone)/面板/关闭");
     EXPECT_EQ(UIManager::instance().GetPanel<basePanel>(path), nullptr) << path << " closes";
   }
   auto* tasks = FindObjectOfType<TaskManager>();

@@ -35,7 +35,8 @@ class PanelTest : public ::testing::Test {
       got = panel;
       ++calls;
     });
-    world.Step(3);
+    EXPECT_TRUE(world.StepUntil([&] { return calls > 0; })) << path;
+    world.Step(2);
     EXPECT_EQ(calls, 1) << path;
     return got;
   }
@@ -55,7 +56,7 @@ TEST_F(PanelTest, ShowingAnOpenPanelPassesItAgainAndHiddenStaysHidden) {
   ASSERT_NE(chat, nullptr);
   EXPECT_EQ(chat->object().transform().parent()->object().name, "上");
   EXPECT_EQ(Open<ChatManager>(utlPath::聊天室), chat) << "no second copy";
-  EXPECT_EQ(Copies("聊天室"), 1);
+  EXPECT_EQ(Copies("聊天室(Clone)"), 1);
 
   UIManager::instance().HidePanel(utlPath::聊天室);
   EXPECT_EQ(Open<ChatManager>(utlPath::聊天室), chat);
@@ -68,7 +69,7 @@ TEST_F(PanelTest, ShowingAnOpenPanelPassesItAgainAndHiddenStaysHidden) {
   ChatManager* again = Open<ChatManager>(utlPath::聊天室);
   ASSERT_NE(again, nullptr);
   EXPECT_TRUE(again->object().activeSelf());
-  EXPECT_EQ(Copies("聊天室"), 1);
+  EXPECT_EQ(Copies("聊天室(Clone)"), 1);
 }
 
 TEST_F(PanelTest, ASecondShowWhileLoadingWaitsForTheSamePanel) {
@@ -76,19 +77,18 @@ TEST_F(PanelTest, ASecondShowWhileLoadingWaitsForTheSamePanel) {
   for (int i = 0; i < 2; ++i)
     UIManager::instance().ShowPanel<ChatManager>(utlPath::聊天室, UI_Layer::Top,
                                                  [&](ChatManager* p) { got.push_back(p); });
-  world.Step(3);
+  ASSERT_TRUE(world.StepUntil([&] { return got.size() == 2; }));
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0], got[1]);
-  EXPECT_EQ(Copies("聊天室"), 1);
+  EXPECT_EQ(Copies("聊天室(Clone)"), 1);
 }
 
 TEST_F(PanelTest, AMissingPanelLogsAnErrorAndCallsNothing) {
   bool called = false;
   UIManager::instance().ShowPanel<ChatManager>("UI/没有这个面板", UI_Layer::Top, [&](ChatManager*) { called = true; });
-  world.Step(3);
+  EXPECT_TRUE(world.StepUntil([&] { return world.log().Contains("UI/没有这个面板", LogLevel::Error); }));
   EXPECT_FALSE(called);
   EXPECT_TRUE(UIManager::instance().panelDic.empty());
-  EXPECT_TRUE(world.log().Contains("UI/没有这个面板", LogLevel::Error));
 }
 
 TEST_F(PanelTest, WidgetsAreFoundByNameAndButtonsRouteToClick) {

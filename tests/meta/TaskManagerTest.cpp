@@ -24,7 +24,7 @@
 namespace ember::test {
 namespace {
 
-constexpr const char* kClaimPath = "Canvas/任务/任务面板/领取";
+constexpr const char* kClaimPath = "Canvas/任务面板/任务面板/领取";
 
 /// A hub screen holding only the task panel, started fresh as the game starts.
 class TaskListTest : public ::testing::Test {

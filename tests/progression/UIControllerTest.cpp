@@ -96,11 +96,12 @@ TEST(UIControllerTest, MenuButtonsShowOnlyWhenTheMenuSceneExists) {
     SCOPED_TRACE(withMenuScene ? "content with the menu scene" : "content without it");
     TempDir dir;
     app::RuntimeOptions options;
-    if (withMenuScene) {
-      std::filesystem::copy(Content::DefaultRoot(), dir.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(Content::DefaultRoot(), dir.path(), std::filesystem::copy_options::recursive);
+    if (withMenuScene)
       std::ofstream(dir / "scenes/Hub.json") << R"({"objects": [{"name": "Hub"}]})";
-      options.content = dir.path();
-    }
+    else
+      std::filesystem::remove(dir / "scenes/Hub.json");
+    options.content = dir.path();
     Arena arena({}, options);
     arena.StopEnemies();
     ASSERT_EQ(UIController::instance->mainMenuName, "Hub");

@@ -1,6 +1,8 @@
 #include "support/Harness.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "platform/input/Input.h"
@@ -27,6 +29,16 @@ Harness::~Harness() {
 
 void Harness::StepSeconds(double seconds) {
   Step(static_cast<int>(std::llround(seconds / dt_)));
+}
+
+bool Harness::StepUntil(const std::function<bool()>& done, double realSeconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 void Harness::BuildScene(const std::string& json, const std::string& label) {

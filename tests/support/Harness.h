@@ -3,6 +3,7 @@
 // fixed frame time, a temporary data directory and a capture of the log.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/Runtime.h"
@@ -26,6 +27,9 @@ class Harness {
   void Step(int frames = 1) { engine().Run(frames); }
   /// Runs frames until `seconds` of unscaled time have passed.
   void StepSeconds(double seconds);
+  /// Runs frames until `done` holds, for work finished by a worker thread (resource loads, HTTP):
+  /// false when `realSeconds` of real time pass first.
+  bool StepUntil(const std::function<bool()>& done, double realSeconds = 5);
   /// Builds the objects of a scene-format JSON text into the active scene.
   void BuildScene(const std::string& json, const std::string& label = "test scene");
 

@@ -39,14 +39,7 @@ class ResourceControllerTest : public ::testing::Test {
  protected:
   void SetUp() override { world.runtime().StartScene("First"); }
 
-  /// Steps frames until `done` holds; the workers get up to five seconds of real time.
-  void StepUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-      world.Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
+  void StepUntil(const std::function<bool()>& done) { world.StepUntil(done); }
 
   TempDir contentDir;
   Harness world{{.content = SmallContent(contentDir).path()}};

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/content/Content.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace ember {
@@ -82,8 +83,13 @@ Sprite ResourceLoad::TakeSprite() {
 
 WaitUntil operator co_await(const ResourceLoad& load) {
   std::shared_future<std::shared_ptr<ResourceLoad::Result>> result = load.result_;
-  return WaitUntil{
-      [result] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
+  // With a fixed frame time a run must not depend on how fast the worker was: the first check
+  // waits for it, so the load completes in the same frame on every machine.
+  bool wait = Engine::Exists() && Engine::Current().deterministic();
+  return WaitUntil{[result, wait] {
+    if (wait) result.wait();
+    return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  }};
 }
 
 Sprite LoadStoreSprite(std::string_view path) {

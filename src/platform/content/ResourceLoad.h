@@ -58,7 +58,8 @@ class ResourceLoad {
 };
 
 /// `co_await load` waits (across frames) until its worker has finished; when it has already
-/// finished, the routine goes on at once, in the same frame.
+/// finished, the routine goes on at once, in the same frame. With a fixed frame time (headless
+/// runs and tests) the first check waits for the worker, so a run is the same on every machine.
 WaitUntil operator co_await(const ResourceLoad& load);
 
 /// The sprite at store `path` of Content::Current(), read through the shared sprite files; a null

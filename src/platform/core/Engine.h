@@ -63,6 +63,9 @@ class Engine {
   /// Runs `frames` frames.
   void Run(int frames);
   void SetFixedDeltaTime(float seconds) { options_.fixedDeltaTime = seconds; }
+  /// True with a fixed frame time: the same input gives the same frames, so work done on a
+  /// worker must finish in a frame that does not depend on the machine's speed.
+  bool deterministic() const { return options_.fixedDeltaTime > 0.0f; }
 
   /// Systems are stepped in the order added; the engine does not own them.
   void AddSystem(EngineSystem* system);
