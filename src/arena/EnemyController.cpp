@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "arena/DeathEffects.h"
 #include "arena/HitFlash.h"
 #include "arena/PlayerHealthController.h"
 #include "platform/content/Reflect.h"
@@ -24,9 +25,9 @@ namespace {
 void PlayPitched(int sound) {
   if (SFXManager* sfx = SFXManager::instance.get()) sfx->PlaySFXPitched(sound);
 }
-void ShowNumber(float amount, glm::vec3 at, bool red) {
+void ShowNumber(float amount, glm::vec3 at, bool red, const SceneObject& target) {
   if (DamageNumberController* numbers = DamageNumberController::instance.get())
-    numbers->SpawnDamage(amount, at, red);
+    numbers->SpawnDamage(amount, at, red, &target);
 }
 }
 
@@ -105,7 +106,7 @@ void EnemyController::OnTriggerEnter2D(Collider2D& other) {
   if (!other.CompareTag("Player") || hitCounter_ > 0.0f) return;
   PlayerHealthController* hero = PlayerHealthController::instance.get();
   if (!hero) return;
-  ShowNumber(damage, other.transform().position(), true);
+  ShowNumber(damage, other.transform().position(), true, other.object());
   hero->TakeDamage(damage);
   hitCounter_ = hitWaitTime;
 }
@@ -123,12 +124,13 @@ void EnemyController::TakeDamage(float damageToTake) {
       xp->SpawnExp(position, expToGive);
     if (coinDropRate >= 1.0f || (coinDropRate > 0.0f && Random::value() < coinDropRate))
       if (CoinController* coins = CoinController::instance.get()) coins->DropCoin(position, coinValue);
+    if (DeathEffects* effects = DeathEffects::instance.get()) effects->Play(position, deathColor);
     PlayPitched(0);
   } else {
     PlayPitched(1);
     if (HitFlash* flash = flash_.get()) flash->Flash({1.0f, 1.0f, 1.0f, 0.85f}, HitFlash::kHitSeconds);
   }
-  ShowNumber(damageToTake, position, false);
+  ShowNumber(damageToTake, position, false, object());
 }
 
 void EnemyController::TakeDamage(float damageToTake, bool shouldKnockback) {

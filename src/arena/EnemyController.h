@@ -8,6 +8,7 @@
 // on every take; an enemy is also put back so when it returns, because the pool makes new
 // enemies by copying idle ones.
 
+#include "platform/core/Color.h"
 #include "platform/core/SceneObject.h"
 
 namespace ember {
@@ -34,6 +35,8 @@ class EnemyController : public ember::Component {
   /// Value of the coin dropped at death, and the chance (0 ... 1) that one is dropped.
   int coinValue = 1;
   float coinDropRate = 0.5f;
+  /// The colour of the burst and the mark a death leaves.
+  ember::Color deathColor = {0.85f, 0.35f, 0.3f, 1.0f};
   /// When present the enemy faces the hero by mirroring it; otherwise by turning its object.
   ember::Ref<ember::SpriteRenderer> s;
 
@@ -66,6 +69,7 @@ class EnemyController : public ember::Component {
     v("expToGive", expToGive);
     v("coinValue", coinValue);
     v("coinDropRate", coinDropRate);
+    v("deathColor", deathColor);
     v("s", s);
   }
 
