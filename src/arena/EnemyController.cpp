@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "arena/DeathEffects.h"
 #include "arena/HitFlash.h"
 #include "arena/ArenaBounds.h"
 #include "arena/PlayerHealthController.h"
@@ -26,9 +27,9 @@ namespace {
 void PlayPitched(int sound) {
   if (SFXManager* sfx = SFXManager::instance.get()) sfx->PlaySFXPitched(sound);
 }
-void ShowNumber(float amount, glm::vec3 at, bool red) {
+void ShowNumber(float amount, glm::vec3 at, bool red, const SceneObject& target) {
   if (DamageNumberController* numbers = DamageNumberController::instance.get())
-    numbers->SpawnDamage(amount, at, red);
+    numbers->SpawnDamage(amount, at, red, &target);
 }
 }
 
@@ -148,7 +149,7 @@ void EnemyController::OnTriggerEnter2D(Collider2D& other) {
   if (!other.CompareTag("Player") || hitCounter_ > 0.0f) return;
   PlayerHealthController* hero = PlayerHealthController::instance.get();
   if (!hero) return;
-  ShowNumber(damage, other.transform().position(), true);
+  ShowNumber(damage, other.transform().position(), true, other.object());
   hero->TakeDamage(damage);
   hitCounter_ = hitWaitTime;
 }
@@ -177,12 +178,13 @@ void EnemyController::Hit(float damageToTake, const Weapon* by) {
     if (coinDropRate >= 1.0f || (coinDropRate > 0.0f && Random::value() < coinDropRate))
       if (CoinController* coins = CoinController::instance.get()) coins->DropCoin(position, coinValue);
     if (PlayerHealthController* hero = PlayerHealthController::instance.get()) hero->MaybeDropHeart(position);
+    if (DeathEffects* effects = DeathEffects::instance.get()) effects->Play(position, deathColor);
     PlayPitched(0);
   } else {
     PlayPitched(1);
     if (HitFlash* flash = flash_.get()) flash->Flash({1.0f, 1.0f, 1.0f, 0.85f}, HitFlash::kHitSeconds);
   }
-  ShowNumber(damageToTake, position, false);
+  ShowNumber(damageToTake, position, false, object());
 }
 
 void EnemyController::TakeDamage(float damageToTake, bool shouldKnockback) {

@@ -16,8 +16,8 @@
 #include <string>
 
 #include "arena/怪物品级.h"
-#include "platform/core/SceneObject.h"
 #include "platform/core/Color.h"
+#include "platform/core/SceneObject.h"
 
 namespace ember {
 class Rigidbody2D;
@@ -45,6 +45,8 @@ class EnemyController : public ember::Component {
   /// Value of the coin dropped at death, and the chance (0 ... 1) that one is dropped.
   int coinValue = 1;
   float coinDropRate = 0.5f;
+  /// The colour of the burst and the mark a death leaves.
+  ember::Color deathColor = {0.85f, 0.35f, 0.3f, 1.0f};
   /// When present the enemy faces the hero by mirroring it; otherwise by turning its object.
   ember::Ref<ember::SpriteRenderer> s;
   /// False for an enemy whose own component moves it (the ranged enemy): the controller then
@@ -97,6 +99,7 @@ class EnemyController : public ember::Component {
     v("expToGive", expToGive);
     v("coinValue", coinValue);
     v("coinDropRate", coinDropRate);
+    v("deathColor", deathColor);
     v("s", s);
     v("chase", chase);
     v("品级", 品级);

@@ -1,5 +1,6 @@
 #include "arena/PlayerHealthController.h"
 
+#include "arena/CameraController.h"
 #include "arena/HitFlash.h"
 #include <algorithm>
 
@@ -47,6 +48,7 @@ void PlayerHealthController::TakeDamage(float damageToTake) {
   if (damageToTake > 0.0f && currentHealth > 0.0f && object().activeSelf()) {
     if (HitFlash* flash = flash_.get()) flash->Flash(kHurtColor, kHurtSeconds);
     SFXManager::instance->PlaySFX(SFXManager::kHeroHurt);
+    if (CameraController* camera = CameraController::instance.get()) camera->Shake();
   }
   if (currentHealth <= 0.0f && object().activeSelf()) {
     ++deaths_;

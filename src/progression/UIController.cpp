@@ -10,6 +10,7 @@
 #include "arena/PlayerController.h"
 #include "arena/PlayerHealthController.h"
 #include "meta/DateManager.h"
+#include "platform/content/Content.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -24,6 +25,7 @@
 #include "progression/CoinController.h"
 #include "progression/EndScreenWeaponRow.h"
 #include "progression/ExperienceLevelController.h"
+#include "progression/GameSettings.h"
 #include "progression/LevelUpSelectionButton.h"
 #include "progression/PlayerStatController.h"
 #include "progression/PlayerStatUpgradeDisplay.h"
@@ -46,12 +48,14 @@ namespace {
     UiActions::Add("PurchasePickupRange", &UIController::PurchasePickupRange) &&
     UiActions::Add("PurchaseMaxWeapons", &UIController::PurchaseMaxWeapons) &&
     UiActions::Add("复活", &UIController::复活) &&
-    UiActions::Add("DismissStorageNotice", &UIController::DismissStorageNotice);
+    UiActions::Add("DismissStorageNotice", &UIController::DismissStorageNotice) &&
+    UiActions::Add("OpenSettings", &UIController::OpenSettings);
 }
 
 void UIController::Awake() {
   instance = this;
   DamageLedger::Reset();  // a new run
+  GameSettings::Load();
   // Losing the window's focus pauses a running run as Escape would; it never unpauses.
   focusListener_ = Application::AddFocusListener([this](bool focused) {
     if (!focused && pauseScreen && !pauseScreen->activeSelf()) PauseUnpause();
@@ -95,6 +99,31 @@ void UIController::OnDestroy() {
 void UIController::Update() {
   // A gamepad's Start is its Escape.
   if (Keyboard::GetKeyDown(Key::Escape) || Gamepad::GetButtonDown(GamepadButton::Start)) PauseUnpause();
+  if (!Keyboard::GetKeyDown(Key::Escape)) return;
+  // Escape first closes the settings panel, back to the pause screen under it.
+  if (settingsPanel_ && settingsPanel_->activeSelf())
+    settingsPanel_->SetActive(false);
+  else
+    PauseUnpause();
+}
+
+void UIController::OpenSettings() {
+  if (!settingsPanel_) {
+    Content* content = Content::Current();
+    SceneObject* panel = content ? content->LoadTemplate("UI/设置") : nullptr;
+    if (!panel) {
+      Log::Error("UIController: the settings panel UI/设置 is missing");
+      return;
+    }
+    // Inside the pause screen, so that it goes with it and draws over its buttons.
+    settingsPanel_ = &Instantiate(*panel, &pauseScreen->transform());
+    settingsPanel_->name = panel->name;
+  }
+  settingsPanel_->SetActive(true);
+}
+
+bool UIController::settingsOpen() const {
+  return settingsPanel_ && settingsPanel_->activeInHierarchy();
 }
 
 void UIController::UpdateExperience(int currentExp, int levelExp, int currentLvl) {
@@ -141,6 +170,7 @@ void UIController::PauseUnpause() {
         hiddenByPause_.emplace_back(part);
       }
   } else {
+    if (settingsPanel_) settingsPanel_->SetActive(false);
     pauseScreen->SetActive(false);
     for (const Ref<SceneObject>& part : hiddenByPause_)
       if (part) part->SetActive(true);

@@ -61,6 +61,9 @@ class UIController : public ember::Component {
   void UpdateCoins();
 
   void PauseUnpause();
+  /// Shows the settings panel (the template "UI/设置") over the pause screen.
+  void OpenSettings();
+  bool settingsOpen() const;
   void SkipLevelUp();
   void GoToMainMenu();
   void Restart();
@@ -122,6 +125,7 @@ class UIController : public ember::Component {
   ember::RoutineHandle noticeRoutine_;
   // The level-up panel's parts that the pause screen hides; shown again on resuming.
   std::vector<ember::Ref<ember::SceneObject>> hiddenByPause_;
+  ember::Ref<ember::SceneObject> settingsPanel_;
   int focusListener_ = 0;
   int shownSecond_ = -1;  // the whole second the time text shows
 };

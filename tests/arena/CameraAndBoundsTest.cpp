@@ -5,11 +5,13 @@
 
 #include <glm/geometric.hpp>
 
+#include "arena/CameraController.h"
 #include "arena/PlayerController.h"
 #include "arena/PlayerHealthController.h"
 #include "platform/core/Time.h"
 #include "platform/input/VariableJoystick.h"
 #include "platform/render/Camera.h"
+#include "progression/GameSettings.h"
 #include "support/Arena.h"
 
 namespace ember::test {
@@ -33,6 +35,44 @@ TEST(CameraAndBoundsTest, TheCameraFollowsTheHeroAtItsOwnDepthAndStaysWhereHeDie
   ASSERT_FALSE(hero.object().activeSelf());
   arena.Step(120);
   EXPECT_EQ(camera.transform().position(), glm::vec3(4, -3, depth)) << "where he died, at its own depth";
+}
+
+TEST(CameraAndBoundsTest, AHurtShakesTheDrawnViewWhileTheCameraStaysOnTheHero) {
+  struct Case {
+    bool shake, reduceMotion, shakes;
+  };
+  for (Case c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
+    SCOPED_TRACE(testing::Message() << "shake " << c.shake << " reduce motion " << c.reduceMotion);
+    Arena arena;
+    arena.StopEnemies();
+    GameSettings s;
+    s.screenShake = c.shake;
+    s.reduceMotion = c.reduceMotion;
+    GameSettings::Set(s);
+    SceneObject& cameraObject = arena.Object("Main Camera");
+    const Camera& camera = *cameraObject.GetComponent<Camera>();
+    PlayerController::instance->transform().SetPosition({2, 1, 0});
+    arena.Step();
+    PlayerHealthController::instance->TakeDamage(1);
+    float largest = 0;
+    for (int i = 0; i < 10; ++i) {
+      arena.Step();
+      glm::vec3 at = cameraObject.transform().position();
+      ASSERT_EQ(glm::vec2(at.x, at.y), glm::vec2(2, 1)) << "the camera itself never moves off the hero";
+      glm::vec2 drawn = MainCameraView({540, 960}).center;
+      EXPECT_LT(glm::distance(drawn - glm::vec2(2, 1), camera.drawOffset), 1e-5f)
+          << "the drawn view is the camera plus the offset";
+      largest = std::max(largest, glm::length(camera.drawOffset));
+    }
+    if (c.shakes) {
+      EXPECT_GT(largest, 0.05f);
+      EXPECT_LE(largest, CameraController::instance->shakeStrength + 1e-4f) << "a little";
+    } else {
+      EXPECT_EQ(largest, 0.0f);
+    }
+    arena.StepSeconds(0.3);
+    EXPECT_EQ(camera.drawOffset, glm::vec2(0, 0)) << "and settles";
+  }
 }
 
 TEST(CameraAndBoundsTest, AFollowerKeepsItsOffsetFromTheHeroAfterHeMoved) {

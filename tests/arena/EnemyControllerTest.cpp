@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <glm/geometric.hpp>
 
+#include "arena/DeathEffects.h"
 #include "arena/EnemyArena.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/Layers.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "pool/PoolObject.h"
@@ -202,6 +204,46 @@ TEST_F(EnemyControllerTest, EnemiesStandStillWhileTheHeroIsDead) {
   arena.Step(30);
   EXPECT_EQ(arena.Velocity(e), glm::vec2(0.0f));
   EXPECT_NEAR(glm::length(e.transform().position() - at), 0.0f, 1e-5f);
+}
+
+TEST_F(EnemyControllerTest, ADeathBurstsInItsColourAndLeavesAFadingMarkFromPools) {
+  DeathEffects& effects = *DeathEffects::instance;
+  const int objects = effects.transform().childCount();
+  const Color green{0.2f, 0.9f, 0.3f, 1.0f};
+  EnemyController& enemy = arena.TakeDummy({3, 2, 0});
+  enemy.deathColor = green;
+  enemy.TakeDamage(50);
+  EXPECT_EQ(effects.burstsPlaying(), 0) << "a hit that does not kill leaves nothing";
+  EXPECT_EQ(effects.marksShowing(), 0);
+  enemy.TakeDamage(60);
+  ASSERT_EQ(effects.burstsPlaying(), 1);
+  ASSERT_EQ(effects.marksShowing(), 1);
+  const SpriteRenderer& mark = *effects.latestMark();
+  EXPECT_EQ(glm::vec2(mark.transform().position()), glm::vec2(3, 2));
+  EXPECT_EQ(mark.color.r, green.r);
+  EXPECT_LT(mark.color.a, 0.5f) << "faint";
+  const ParticleEffect* burst = nullptr;
+  for (int i = 0; i < effects.transform().childCount(); ++i)
+    if (auto* fx = effects.transform().GetChild(i).object().GetComponent<ParticleEffect>();
+        fx && fx->isAlive())
+      burst = fx;
+  ASSERT_TRUE(burst);
+  ASSERT_GT(burst->particleCount(), 0);
+  EXPECT_EQ(burst->ColorOf(burst->particles()[0]).g, green.g) << "in the enemy's colour";
+  EXPECT_LT(glm::distance(burst->WorldPosition(burst->particles()[0]), glm::vec2(3, 2)), 0.1f);
+
+  const float alpha = mark.color.a;
+  arena.StepSeconds(1.0);
+  EXPECT_EQ(effects.burstsPlaying(), 0) << "short";
+  EXPECT_LT(mark.color.a, alpha) << "the mark fades";
+  arena.StepSeconds(effects.markSeconds);
+  EXPECT_EQ(effects.marksShowing(), 0);
+
+  // Many deaths at once reuse the rings: no object is made.
+  for (int i = 0; i < 3 * effects.markPool; ++i) arena.TakeDummy({0, 0, 0}).TakeDamage(1000);
+  EXPECT_EQ(effects.transform().childCount(), objects);
+  EXPECT_EQ(effects.marksShowing(), effects.markPool);
+  EXPECT_EQ(effects.burstsPlaying(), effects.burstPool);
 }
 
 TEST_F(EnemyControllerTest, ADeathDropsACoinOfItsValueWithItsDropRate) {

@@ -7,6 +7,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/storage/Storage.h"
+#include "progression/GameSettings.h"
 
 namespace ember::test {
 
@@ -21,6 +22,7 @@ Harness::Harness(app::RuntimeOptions options)
     : dt_(options.fixedDeltaTime), runtime_((UseDataDir(dataDir_), options)) {
   Keyboard::Reset();
   Log::ClearErrorLines();
+  GameSettings::Load();  // each test starts with the settings of a first start
 }
 
 Harness::~Harness() {

@@ -6,6 +6,7 @@
 
 #include "arena/EnemyArena.h"
 #include "platform/ui/Text.h"
+#include "progression/GameSettings.h"
 #include "weapons/DamageNumber.h"
 
 namespace ember::test {
@@ -86,6 +87,102 @@ TEST_F(DamageNumberTest, WidgetsAreReusedInTheOrderTheyRetired) {
   EXPECT_EQ(a.damageText->text, "6");
   EXPECT_EQ(a.damageText->color, Color::White());
   EXPECT_EQ(canvas.childCount(), before + 2) << "no widget made while one was idle";
+}
+
+void UseNumbers(bool on, bool tidy) {
+  GameSettings s = GameSettings::Current();
+  s.damageNumbers = on;
+  s.tidyDamageNumbers = tidy;
+  GameSettings::Set(s);
+}
+
+TEST_F(DamageNumberTest, TidyNumbersAddCloseHitsOnOneTargetAndOffShowsNone) {
+  struct Case {
+    bool on, tidy;
+    float secondHitAfter;  // seconds between two hits on one target
+    int widgets;           // numbers showing after both
+    const char* newest;
+  };
+  const Case cases[] = {
+      {true, true, 0.0f, 1, "8"},       {true, true, 0.05f, 1, "8"},  {true, true, 0.2f, 2, "4"},
+      {true, false, 0.0f, 2, "4"},      {true, false, 0.05f, 2, "4"}, {false, true, 0.0f, 0, nullptr},
+      {false, false, 0.0f, 0, nullptr},
+  };
+  int targetA = 0, targetB = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "on " << c.on << " tidy " << c.tidy << " after " << c.secondHitAfter);
+    UseNumbers(c.on, c.tidy);
+    arena.Step(120);  // every earlier number has retired
+    ASSERT_EQ(numbers.shownCount(), 0u);
+    numbers.SpawnDamage(3.6f, {0, 0, 0}, false, &targetA);
+    if (c.secondHitAfter > 0) arena.StepSeconds(c.secondHitAfter);
+    numbers.SpawnDamage(4.4f, {0, 0, 0}, false, &targetA);
+    EXPECT_EQ(numbers.shownCount(), static_cast<std::size_t>(c.widgets));
+    const DamageNumber* latest = nullptr;
+    int forA = 0;
+    for (int i = 0; i < canvas.childCount(); ++i) {
+      const auto* n = canvas.GetChild(i).object().GetComponent<DamageNumber>();
+      if (!n->object().activeSelf() || n->source() != &targetA) continue;
+      ++forA;
+      if (!latest || n->age() <= latest->age()) latest = n;
+    }
+    EXPECT_EQ(forA, c.widgets);
+    if (c.newest) {
+      ASSERT_TRUE(latest);
+      EXPECT_EQ(latest->damageText->text, c.newest) << "3.6 + 4.4 shows 8";
+    }
+    // A hit on another target is always a number of its own.
+    numbers.SpawnDamage(1, {0, 0, 0}, false, &targetB);
+    EXPECT_EQ(numbers.shownCount(), static_cast<std::size_t>(c.widgets + (c.on ? 1 : 0)));
+  }
+}
+
+TEST_F(DamageNumberTest, TidyNumbersKeepTheCapAndRetireTheOldestFirst) {
+  UseNumbers(true, true);
+  std::vector<int> targets(DamageNumberController::kTidyCap + 60);
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    numbers.SpawnDamage(static_cast<float>(i), {0, 0, 0}, false, &targets[i]);
+    if (i % 40 == 0) arena.Step();
+    ASSERT_LE(numbers.shownCount(), DamageNumberController::kTidyCap);
+  }
+  int showing = 0;
+  for (int i = 0; i < canvas.childCount(); ++i) showing += canvas.GetChild(i).object().activeSelf() ? 1 : 0;
+  EXPECT_EQ(showing, static_cast<int>(DamageNumberController::kTidyCap)) << "what shows is what is counted";
+  EXPECT_EQ(canvas.childCount(), static_cast<int>(DamageNumberController::kTidyCap))
+      << "retired widgets are reused, not more made";
+  // The 60 oldest went: what shows runs from the 61st to the last.
+  int lowest = 1 << 30, highest = -1;
+  for (int i = 0; i < canvas.childCount(); ++i) {
+    const SceneObject& o = canvas.GetChild(i).object();
+    if (!o.activeSelf()) continue;
+    int shown = std::stoi(o.GetComponent<DamageNumber>()->damageText->text);
+    lowest = std::min(lowest, shown);
+    highest = std::max(highest, shown);
+  }
+  EXPECT_EQ(lowest, 60);
+  EXPECT_EQ(highest, static_cast<int>(targets.size()) - 1);
+}
+
+TEST_F(DamageNumberTest, PopsThenFadesAndABiggerHitIsBigger) {
+  numbers.SpawnDamage(5, {0, 0, 0}, false);
+  DamageNumber& small = Newest();
+  numbers.SpawnDamage(500, {0, 0, 0}, false);
+  DamageNumber& big = Newest();
+  EXPECT_GT(big.damageText->fontSize, small.damageText->fontSize);
+  EXPECT_LT(small.damageText->drawScale, 1.0f) << "starts small";
+  float largest = 0;
+  for (int i = 0; i < 12; ++i) {
+    arena.Step();
+    largest = std::max(largest, small.damageText->drawScale);
+  }
+  EXPECT_GT(largest, 1.1f) << "grows past its size";
+  EXPECT_FLOAT_EQ(small.damageText->drawScale, 1.0f) << "and settles";
+  EXPECT_FLOAT_EQ(small.damageText->tint.a, 1.0f);
+  arena.StepSeconds(small.lifetime * 0.85 - 12.0 / 60);
+  EXPECT_TRUE(small.object().activeSelf());
+  EXPECT_LT(small.damageText->tint.a, 0.6f) << "fading near its end";
+  EXPECT_EQ(small.damageText->color, Color::White()) << "the colour itself is kept";
+  EXPECT_GT(small.damageText->outlineColor.a, 0.5f) << "a dark rim";
 }
 
 }

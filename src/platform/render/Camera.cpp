@@ -52,7 +52,11 @@ CameraView Camera::View(glm::vec2 viewport) const {
 }
 
 CameraView MainCameraView(glm::vec2 viewport) {
-  if (const Camera* c = Camera::main()) return c->View(viewport);
+  if (const Camera* c = Camera::main()) {
+    CameraView view = c->View(viewport);
+    view.center += c->drawOffset;
+    return view;
+  }
   CameraView view;
   view.viewport = viewport;
   return view;

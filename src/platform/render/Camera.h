@@ -32,6 +32,9 @@ class Camera : public Component {
   /// Half the view height in world units (7.5 shows 15 units on a portrait screen).
   float orthographicSize = 7.5f;
   Color backgroundColor = {0.10f, 0.07f, 0.09f, 1.0f};
+  /// World units added to the drawn view only (a shake): the camera's own position, and the
+  /// mapping of View() used for pointers, stay as they are. Not content.
+  glm::vec2 drawOffset{0.0f};
 
   template <class V>
   void Reflect(V& v) {
@@ -52,7 +55,8 @@ class Camera : public Component {
   }
 };
 
-/// The view of Camera::main(), or a camera at the origin with the defaults when there is none.
+/// The view that Camera::main() draws (its drawOffset included), or a camera at the origin with the defaults
+/// when there is none.
 CameraView MainCameraView(glm::vec2 viewport);
 
 }

@@ -434,10 +434,32 @@ void SdlPainter::DrawText(const Text& text, const UiPlace& place) {
   int height = block.height > 0 ? block.height : request.pixelSize;
   float fx = 0.5f * HorizontalOf(text.alignment), fy = 0.5f * VerticalOf(text.alignment);
   float x = std::round(r.x + (r.w - block.width) * fx), y = std::round(r.y + (r.h - height) * fy);
+  float bw = static_cast<float>(block.width), bh = static_cast<float>(block.height);
+  if (text.drawScale != 1.0f && text.drawScale > 0.0f) {
+    // Stretched about the aligned point: the middle for centred text, a corner for a corner.
+    float px = x + bw * fx, py = y + static_cast<float>(height) * fy;
+    bw *= text.drawScale;
+    bh *= text.drawScale;
+    x = px - bw * fx;
+    y = py - static_cast<float>(height) * text.drawScale * fy;
+  }
+  if (block.texture && text.outlineColor.a > 0.0f) {
+    // The rim: the glyphs drawn in the outline colour at eight offsets around their place.
+    SDL_Color rim = ToSdl(text.outlineColor);
+    const float w = std::max(1.0f, std::round(text.outlineWidth * place.pixelsPerUnit));
+    SDL_SetTextureColorMod(block.texture, rim.r, rim.g, rim.b);
+    SDL_SetTextureAlphaMod(block.texture, static_cast<Uint8>(rim.a * color.a / 255));
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy) {
+        if (dx == 0 && dy == 0) continue;
+        SDL_FRect at{x + dx * w, y + dy * w, bw, bh};
+        SDL_RenderCopyF(renderer_, block.texture, nullptr, &at);
+      }
+  }
   if (block.texture) {
     SDL_SetTextureColorMod(block.texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(block.texture, color.a);
-    SDL_FRect dst{x, y, static_cast<float>(block.width), static_cast<float>(block.height)};
+    SDL_FRect dst{x, y, bw, bh};
     SDL_RenderCopyF(renderer_, block.texture, nullptr, &dst);
   }
   if (caret) {

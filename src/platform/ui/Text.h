@@ -66,6 +66,14 @@ class Text : public Graphic {
   bool bestFit = false;
   int bestFitMinSize = 10;
   int bestFitMaxSize = 40;
+  /// A rim of this colour around every glyph (none while it is clear), `outlineWidth` canvas
+  /// units wide, so that the text reads over any background. Its alpha follows the text's.
+  Color outlineColor = Color::Clear();
+  float outlineWidth = 2.0f;
+
+  /// The drawn glyphs stretched by this factor about the point the alignment holds still (a
+  /// number that pops); layout and the glyphs' size do not change. Not content.
+  float drawScale = 1.0f;
 
   /// Set by a focused InputField on its textComponent: draw a caret after the last character.
   /// Not content.
@@ -84,6 +92,8 @@ class Text : public Graphic {
     v("bestFit", bestFit);
     v("bestFitMinSize", bestFitMinSize);
     v("bestFitMaxSize", bestFitMaxSize);
+    v("outlineColor", outlineColor);
+    v("outlineWidth", outlineWidth);
   }
 
   /// Copies into the text's own buffer, so that a text rewritten often (a counter, a label of
