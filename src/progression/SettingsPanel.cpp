@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/content/Reflect.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -32,11 +33,14 @@ const Color kSelectedRowColor{0.55f, 0.24f, 0.14f, 0.95f};
 }
 
 void SettingsPanel::OnEnable() {
+  openedFrame_ = Time::frameCount;
   selected_ = 0;
   Refresh();
 }
 
 void SettingsPanel::Update() {
+  // The key that opened the panel (Enter on its button) is not a change.
+  if (Time::frameCount == openedFrame_) return;
   // The keyboard works whatever the time scale: the panel opens over a paused run.
   const int was = selected_;
   if (Keyboard::GetKeyDown(Key::Up) || Keyboard::GetKeyDown(Key::W))

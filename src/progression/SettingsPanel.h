@@ -3,6 +3,7 @@
 // from the keyboard (up and down pick a row, left and right or Enter change it). Every change
 // is in force and stored at once.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/SceneObject.h"
@@ -49,4 +50,5 @@ class SettingsPanel : public ember::Component {
  private:
   void Refresh();
   int selected_ = 0;
+  std::int64_t openedFrame_ = -1;
 };

@@ -98,8 +98,7 @@ void UIController::OnDestroy() {
 
 void UIController::Update() {
   // A gamepad's Start is its Escape.
-  if (Keyboard::GetKeyDown(Key::Escape) || Gamepad::GetButtonDown(GamepadButton::Start)) PauseUnpause();
-  if (!Keyboard::GetKeyDown(Key::Escape)) return;
+  if (!Keyboard::GetKeyDown(Key::Escape) && !Gamepad::GetButtonDown(GamepadButton::Start)) return;
   // Escape first closes the settings panel, back to the pause screen under it.
   if (settingsPanel_ && settingsPanel_->activeSelf())
     settingsPanel_->SetActive(false);

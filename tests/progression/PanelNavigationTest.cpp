@@ -124,13 +124,13 @@ TEST_F(PanelNavigationTest, TheKeysNavigateOnlyWhileAPanelIsOpen) {
   Tap(Key::Escape);
   ASSERT_EQ(Focused(), &arena.Object("Canvas/PauseScreen/Resume"));
   Tap(Key::Down);
-  EXPECT_EQ(Focused(), &arena.Object("Canvas/PauseScreen/Restart"));
+  EXPECT_EQ(Focused(), &arena.Object("Canvas/PauseScreen/Settings"));
   Tap(Key::W);
   EXPECT_EQ(Focused(), &arena.Object("Canvas/PauseScreen/Resume"));
   Tap(Key::Up);
   EXPECT_EQ(Focused(), &arena.Object("Canvas/PauseScreen/Resume")) << "nothing above: it stays";
   Tap(Key::Tab);
-  EXPECT_EQ(Focused(), &arena.Object("Canvas/PauseScreen/Restart"));
+  EXPECT_EQ(Focused(), &arena.Object("Canvas/PauseScreen/Settings"));
   Tap(Key::Up);
   Tap(Key::Enter);
   EXPECT_FALSE(ui.pauseScreen->activeSelf()) << "Enter pressed 继续";

@@ -85,6 +85,7 @@ void UiNavigator::Reset() {
 
 void UiNavigator::Update() {
   if (InputField::Focused()) return;  // typing: the keys are the field's
+  if (NavigationScope::KeysOwned()) return;  // a panel that reads them itself
   bool menu = menuMode();
   if (Button* f = focused_.get(); f && !Reachable(*f)) focused_ = nullptr;
   if (!focused_ && menu) {

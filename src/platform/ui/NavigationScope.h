@@ -11,17 +11,32 @@ namespace ember {
 
 class NavigationScope : public Component {
  public:
-  template <class V>
-  void Reflect(V&) {}
+  /// The panel reads the keys itself (its own rows and steps): while it is open the navigator
+  /// moves no focus and presses nothing, so that one key does not act twice.
+  bool ownKeys = false;
 
-  void OnEnable() override { ++active_; }
-  void OnDisable() override { --active_; }
+  template <class V>
+  void Reflect(V& v) {
+    v("ownKeys", ownKeys);
+  }
+
+  void OnEnable() override {
+    ++active_;
+    if (ownKeys) ++owning_;
+  }
+  void OnDisable() override {
+    --active_;
+    if (ownKeys) --owning_;
+  }
 
   /// Some scope is active and enabled now.
   static bool AnyActive() { return active_ > 0; }
+  /// Some open scope reads the keys itself.
+  static bool KeysOwned() { return owning_ > 0; }
 
  private:
   static inline std::size_t active_ = 0;
+  static inline std::size_t owning_ = 0;
 };
 
 }
