@@ -87,7 +87,7 @@ void 对象池::取出对象(const std::string& 位置, const std::string& 名�
       位置 + "/" + 名称, [self, 名称, 事件 = std::move(事件)](SceneObject* copy) {
         对象池* pool = self.get();
         if (copy && pool) {
-          std::lock_guard lock(pool->lockObject_);
+          std::lock_guard held(pool->lockObject_);
           copy->transform().SetParent(&pool->Holder(名称).transform());
           copy->name = 名称;
         }

@@ -91,8 +91,11 @@ TEST_F(HubFlowTest, TheBagAndSkillsPanelsCompleteTheirTasksAndClose) {
   }
   auto* tasks = FindObjectOfType<TaskManager>();
   ASSERT_NE(tasks, nullptr);
-  for (const auto& task : tasks->任务列表)
-    if (task.名称 == "基础任务_2" || task.名称 == "基础任务_3") EXPECT_EQ(task.是否满足条件, "完成") << task.名称;
+  for (const auto& task : tasks->任务列表) {
+    if (task.名称 == "基础任务_2" || task.名称 == "基础任务_3") {
+      EXPECT_EQ(task.是否满足条件, "完成") << task.名称;
+    }
+  }
 }
 
 }
