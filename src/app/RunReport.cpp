@@ -12,6 +12,7 @@
 #include "arena/EnemyShooter.h"
 #include "arena/PlayerHealthController.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "progression/CoinController.h"
@@ -213,6 +214,7 @@ std::string BuildRunReport(const ReportInputs& in) {
     sounds[path.substr(path.rfind('/') + 1)] = plays;  // by clip name: "SFX/levelUp" is "levelUp"
   report["soundsPlayed"] = sounds;
   report["series"] = SeriesJson(in.series);
+  report["openedUrls"] = ember::Application::openedUrls();
   report["errors"] = ember::Log::ErrorLines();
   return report.dump(2);
 }
