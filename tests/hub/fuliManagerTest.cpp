@@ -93,6 +93,11 @@ TEST_F(WelfareTest, AnythingButACodeIsRefusedAndPaysNothing) {
                             std::string("烈焰竞技:百战成")}) {
     EXPECT_EQ(Redeem(typed), std::string("提示 / ") + kWrongCode) << "\"" << typed << "\"";
   }
+  // Settings that hold no two codes: an error names the key, and no code is taken.
+  std::ofstream(world->dataDir() / "settings.json") << R"({"giftCodes": ["烈焰竞技:勇者之心永不熄"]})";
+  world->content().MergeSettings(world->dataDir() / "settings.json");
+  EXPECT_EQ(Redeem(kFirst), std::string("提示 / ") + kWrongCode);
+  EXPECT_TRUE(world->log().Contains("\"giftCodes\"", LogLevel::Error));
   EXPECT_EQ(saveControl::instance().pm.金币, 0);
   EXPECT_EQ(Prefs::HasKey("anhao1"), LoadStatus::Missing);
   EXPECT_EQ(Prefs::HasKey("anhao2"), LoadStatus::Missing);
