@@ -8,6 +8,7 @@
 #include "platform/content/Reflect.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/UiNavigator.h"
 #include "platform/services/StoreLogin.h"
 #include "platform/ui/UI.h"
 
@@ -163,7 +164,7 @@ struct SimulatedStoreLogin::Dialogs {
   Ref<Text> checkHint;
   Ref<Text> checkBody;
   Ref<SceneObject> confirm;
-  Ref<Text> cancelLabel;
+  Ref<SceneObject> cancel;
   std::string userId;
   bool answered = false;  // the check has called back; its dialog only shows the answer
 };
@@ -260,12 +261,19 @@ StoreLoginTask SimulatedStoreLogin::LoginWithStore() {
   login.onClick.AddListener(submit, guard);
   cancel.onClick.AddListener(cancelled, guard);
   account.onSubmit.AddListener([submit](const std::string&) { submit(); }, guard);
+  account.onValueChanged.AddListener(
+      [this](const std::string&) {
+        if (dialogs_->loginHint) dialogs_->loginHint->text.clear();
+      },
+      guard);
   guard->onGone = [this] {
     Dialogs& ds = *dialogs_;
     ds.login = nullptr;
     if (ds.pending) ds.pending->Finish(StoreLoginStatus::Cancelled, {}, "the login dialog was closed");
     ds.pending.reset();
   };
+  // The keys' focus starts on the button that goes on, not on the game's screen below.
+  UiNavigator::Focus(&login);
   account.ActivateInputField();
   return task;
 }
@@ -298,7 +306,7 @@ void SimulatedStoreLogin::StartAntiAddiction(const std::string& userId) {
   Button& confirm = DialogButton(card, "确定", 190, kPrimary, kLight);
   Button& cancel = DialogButton(card, "取消", -190, kSecondary, kInk);
   d.confirm = Ref<SceneObject>(&confirm.object());
-  d.cancelLabel = Ref<Text>(cancel.GetComponentInChildren<Text>());
+  d.cancel = Ref<SceneObject>(&cancel.object());
 
   // The answer goes out after the dialog has changed, so that a callback may start anew.
   auto answer = [this](int code, const std::string& message) {
@@ -320,14 +328,26 @@ void SimulatedStoreLogin::StartAntiAddiction(const std::string& userId) {
       answer(AntiAddictionCode::kPassed, "");
       return;
     }
-    // A minor is told why, in the dialog, which then only closes.
+    // A minor is told why, in the middle of the dialog, whose one button then only closes it.
     ds.answered = true;
-    if (ds.checkBody) ds.checkBody->text = kMinorMessage;
-    if (ds.checkBody) ds.checkBody->color = kWarning;
+    if (Text* body = ds.checkBody.get()) {
+      body->text = "未成年人不能进入游戏\n本游戏只对年满 18 周岁的玩家开放";
+      body->color = kWarning;
+      body->fontSize = 44;
+      body->lineSpacing = 1.3f;
+      if (auto* rect = body->GetComponent<RectTransform>()) {
+        rect->anchoredPosition.y = -290;
+        rect->sizeDelta.y = 300;
+      }
+    }
     if (ds.checkHint) ds.checkHint->text = "";
     if (ds.year) ds.year->object().SetActive(false);
     if (ds.confirm) ds.confirm->SetActive(false);
-    if (ds.cancelLabel) ds.cancelLabel->text = "知道了";
+    if (SceneObject* button = ds.cancel.get()) {
+      if (auto* rect = button->GetComponent<RectTransform>()) rect->anchoredPosition.x = 0;
+      if (auto* label = button->GetComponentInChildren<Text>()) label->text = "知道了";
+      UiNavigator::Focus(button->GetComponent<Button>());
+    }
     answer(AntiAddictionCode::kMinor, kMinorMessage);
   };
   auto cancelled = [this, answer] {
@@ -339,8 +359,14 @@ void SimulatedStoreLogin::StartAntiAddiction(const std::string& userId) {
   confirm.onClick.AddListener(confirmed, guard);
   cancel.onClick.AddListener(cancelled, guard);
   year.onSubmit.AddListener([confirmed](const std::string&) { confirmed(); }, guard);
+  year.onValueChanged.AddListener(
+      [this](const std::string&) {
+        if (dialogs_->checkHint) dialogs_->checkHint->text.clear();
+      },
+      guard);
   // Taken away by a scene load: the game that asked has gone with it, so no answer is sent.
   guard->onGone = [this] { dialogs_->check = nullptr; };
+  UiNavigator::Focus(&confirm);
   year.ActivateInputField();
 }
 

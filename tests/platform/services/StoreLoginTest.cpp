@@ -64,6 +64,7 @@ TEST_F(SimulatedStoreTest, TheLoginDialogLogsInAsTheTypedNameOnALaterFrame) {
   EXPECT_EQ(TextAt("商店登录/窗口/提示"), "请输入账号名");
 
   Type("  玩家一 ");
+  EXPECT_EQ(TextAt("商店登录/窗口/提示"), "") << "the hint goes once the player types";
   Press("商店登录/窗口/登录");
   ASSERT_TRUE(task.isDone());
   ASSERT_TRUE(task.ok()) << task.error();
@@ -158,7 +159,7 @@ TEST_F(SimulatedStoreTest, TheAgeCheckPassesWhoeverIsEighteenThisYear) {
       EXPECT_EQ(answers[0].code, 1030);
       EXPECT_EQ(answers[0].message, SimulatedStoreLogin::kMinorMessage);
       // The player is told why; the one button left only closes the dialog.
-      EXPECT_EQ(TextAt("防沉迷验证/窗口/说明"), SimulatedStoreLogin::kMinorMessage);
+      EXPECT_THAT(TextAt("防沉迷验证/窗口/说明"), HasSubstr("未成年人不能进入游戏"));
       EXPECT_EQ(Find("防沉迷验证/窗口/确定"), nullptr);
       EXPECT_EQ(TextAt("防沉迷验证/窗口/取消/Label"), "知道了");
       Press("防沉迷验证/窗口/取消");
@@ -197,29 +198,28 @@ TEST(StoreSettingsTest, TheStoreSettingsAreCheckedWithoutShowingTheToken) {
     EXPECT_NE(CheckStoreServer(bad), "") << bad;
 }
 
-class StoreSettingsFileTest : public ::testing::Test {
- protected:
-  ~StoreSettingsFileTest() override { unsetenv("EMBER_CLIENT_TOKEN"); }
-  /// Merges `json` as the user's settings file; the error message, or empty.
-  std::string Merge(const std::string& json) {
-    std::ofstream(dir / "settings.json") << json;
-    try {
-      world.content().MergeSettings(dir / "settings.json");
-    } catch (const ContentError& e) {
-      return e.what();
-    }
-    return {};
-  }
-  Harness world;
+/// Merges `json` as the user's settings file over the content's, in a world of its own (a
+/// failed merge ends the program, so a world is not used after one); the error, or empty.
+std::string Merge(const std::string& json, StoreConfig* config = nullptr) {
   TempDir dir;
-};
+  std::ofstream(dir / "settings.json") << json;
+  try {
+    Harness world;  // the content's own settings are read here, the environment's token too
+    world.content().MergeSettings(dir / "settings.json");
+    if (config) *config = StoreConfig::FromSettings();
+  } catch (const ContentError& e) {
+    return e.what();
+  }
+  return {};
+}
 
-TEST_F(StoreSettingsFileTest, AMalformedSettingIsAContentErrorNamingItsKey) {
+TEST(StoreSettingsFileTest, AMalformedSettingIsAContentErrorNamingItsKey) {
   const std::string token = std::string(40, 'T');
+  StoreConfig config;
   EXPECT_EQ(Merge(R"({"clientID": "EmberArena00000001", "clientToken": ")" + token +
-                  R"(", "storeServer": "https://store.example.invalid"})"),
+                      R"(", "storeServer": "https://store.example.invalid"})",
+                  &config),
             "");
-  StoreConfig config = StoreConfig::FromSettings();
   EXPECT_EQ(config.clientId, "EmberArena00000001");
   EXPECT_EQ(config.clientToken, token);
   EXPECT_EQ(config.serverUrl, "https://store.example.invalid");
@@ -233,11 +233,15 @@ TEST_F(StoreSettingsFileTest, AMalformedSettingIsAContentErrorNamingItsKey) {
   EXPECT_THAT(badToken, Not(HasSubstr("secret-but-short")));
 }
 
-TEST_F(StoreSettingsFileTest, TheEnvironmentsTokenWinsAndIsCheckedToo) {
+TEST(StoreSettingsFileTest, TheEnvironmentsTokenWinsAndIsCheckedToo) {
+  struct Unset {
+    ~Unset() { unsetenv("EMBER_CLIENT_TOKEN"); }
+  } unset;
   const std::string fileToken = std::string(40, 'F'), envToken = std::string(40, 'E');
-  ASSERT_EQ(Merge(R"({"clientToken": ")" + fileToken + "\"}"), "");
   setenv("EMBER_CLIENT_TOKEN", envToken.c_str(), 1);
-  EXPECT_EQ(StoreConfig::FromSettings().clientToken, envToken);
+  StoreConfig config;
+  ASSERT_EQ(Merge(R"({"clientToken": ")" + fileToken + "\"}", &config), "");
+  EXPECT_EQ(config.clientToken, envToken);
 
   setenv("EMBER_CLIENT_TOKEN", "not-a-token-at-all", 1);
   std::string error = Merge("{}");
