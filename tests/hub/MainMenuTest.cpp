@@ -5,7 +5,6 @@
 
 #include "platform/content/Reflect.h"
 #include "platform/core/Application.h"
-#include "platform/core/Time.h"
 #include "platform/render/Animation.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/UiDriver.h"
@@ -42,11 +41,10 @@ TEST_F(MainMenuTest, TheStartButtonFadesOutAndLoadsTheHubAfterOneSecond) {
   EXPECT_TRUE(animator->GetBool("fadein"));
   EXPECT_FALSE(animator->GetBool("fadeout"));
 
-  const double pressed = Time::time;
-  world.StepSeconds(0.9);
+  world.StepSeconds(0.95);
   EXPECT_EQ(world.engine().activeScene().name(), "Title") << "the fade takes its second";
-  ASSERT_TRUE(world.StepUntil([&] { return world.engine().activeScene().name() == "Hub"; }));
-  EXPECT_GE(Time::time - pressed, 1.0 - 1e-6);
+  world.StepSeconds(0.1);
+  EXPECT_EQ(world.engine().activeScene().name(), "Hub");
 }
 
 TEST_F(MainMenuTest, TheQuitButtonEndsTheGame) {
