@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/ScreenTrail.h"
 #include "arena/EnemyController.h"
 #include "arena/LevelManager.h"
 #include "arena/PlayerController.h"
@@ -207,6 +208,7 @@ std::string BuildRunReport(const ReportInputs& in) {
   report["frameMs"] = FrameJson(in.frameStats);
   report["peakRssMB"] = PeakRssMB();
   report["ui"] = UiJson();
+  report["ui"]["screens"] = in.screens ? in.screens->screens() : std::vector<std::string>{};
   if (const char* gate = storeLogin::GateState()) report["storeLogin"] = gate;
   Json sounds = Json::object();
   for (const auto& [path, plays] : ember::AudioOutput::Current().playCounts())
