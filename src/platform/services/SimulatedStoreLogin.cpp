@@ -1,13 +1,14 @@
 #include <fmt/format.h>
 
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 
 #include "platform/content/Reflect.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/Keyboard.h"
 #include "platform/input/UiNavigator.h"
 #include "platform/services/StoreLogin.h"
 #include "platform/ui/UI.h"
@@ -15,10 +16,18 @@
 namespace ember {
 
 /// Lives on each dialog's root: tells the store when the dialog goes without an answer (a scene
-/// load took it), so that a waiting login ends instead of waiting for ever.
+/// load took it), so that a waiting login ends instead of waiting for ever, and takes the Escape
+/// key as the dialog's cancel.
 class StoreDialog : public Component {
  public:
   std::function<void()> onGone;
+  std::function<void()> onEscape;
+  void Update() override {
+    if (onEscape && Keyboard::GetKeyDown(Key::Escape)) {
+      std::function<void()> escape = onEscape;  // the call closes this dialog
+      escape();
+    }
+  }
   void OnDestroy() override {
     if (auto gone = std::move(onGone)) gone();
   }
@@ -174,11 +183,12 @@ SimulatedStoreLogin::SimulatedStoreLogin(std::function<int()> currentYear)
       dialogs_(std::make_unique<Dialogs>()) {}
 
 SimulatedStoreLogin::~SimulatedStoreLogin() {
-  // The dialogs' buttons call into this store: they go with it.
+  // The dialogs' buttons call into this store: they go with it, and a login still open ends.
   if (Engine::Exists()) {
     Close(dialogs_->login);
     Close(dialogs_->check);
   }
+  if (dialogs_->pending) dialogs_->pending->Finish(StoreLoginStatus::Cancelled, {}, "the store was replaced");
 }
 
 void SimulatedStoreLogin::Init(const StoreConfig& config) {
@@ -204,7 +214,7 @@ bool SimulatedStoreLogin::checkOpen() const {
 }
 
 StoreUser SimulatedStoreLogin::UserFor(const std::string& accountName) {
-  // FNV-1a of the name, twice with different offsets: a stable 24-digit id.
+  // FNV-1a of the name, twice with different offsets: a stable id of 24 hexadecimal digits.
   auto hash = [&](std::uint64_t h) {
     for (unsigned char c : accountName) h = (h ^ c) * 1099511628211ull;
     return h;
@@ -260,6 +270,7 @@ StoreLoginTask SimulatedStoreLogin::LoginWithStore() {
   };
   login.onClick.AddListener(submit, guard);
   cancel.onClick.AddListener(cancelled, guard);
+  guard->onEscape = cancelled;
   account.onSubmit.AddListener([submit](const std::string&) { submit(); }, guard);
   account.onValueChanged.AddListener(
       [this](const std::string&) {
@@ -358,6 +369,7 @@ void SimulatedStoreLogin::StartAntiAddiction(const std::string& userId) {
   };
   confirm.onClick.AddListener(confirmed, guard);
   cancel.onClick.AddListener(cancelled, guard);
+  guard->onEscape = cancelled;
   year.onSubmit.AddListener([confirmed](const std::string&) { confirmed(); }, guard);
   year.onValueChanged.AddListener(
       [this](const std::string&) {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/content/Reflect.h"
+#include "platform/input/Keyboard.h"
 #include "platform/services/StoreLogin.h"
 #include "platform/ui/UI.h"
 #include "support/Harness.h"
@@ -89,13 +90,21 @@ TEST_F(SimulatedStoreTest, EnterInTheFieldLogsInAsTheButtonDoes) {
   EXPECT_TRUE(task.ok());
 }
 
-TEST_F(SimulatedStoreTest, CancelOrASceneLoadEndsTheLoginAsCancelled) {
+TEST_F(SimulatedStoreTest, CancelEscapeOrASceneLoadEndsTheLoginAsCancelled) {
   StoreLoginTask cancelled = store.LoginWithStore();
   Type("玩家一");
   Press("商店登录/窗口/取消");
   ASSERT_TRUE(cancelled.isDone());
   EXPECT_EQ(cancelled.status(), StoreLoginStatus::Cancelled);
   EXPECT_FALSE(store.loginOpen());
+
+  StoreLoginTask escaped = store.LoginWithStore();
+  Keyboard::Press(Key::Escape);
+  world.Step();
+  Keyboard::Release(Key::Escape);
+  ASSERT_TRUE(escaped.isDone()) << "Escape is the dialog's cancel";
+  EXPECT_EQ(escaped.status(), StoreLoginStatus::Cancelled);
+  world.Step();
 
   StoreLoginTask interrupted = store.LoginWithStore();
   world.engine().LoadScene("Hub");
