@@ -15,7 +15,8 @@
 // (kStoreDialogSortingOrder): a login dialog with an account name field and the buttons
 // "登录" and "取消", and an age check asking for the year of birth. They are ordinary UI
 // objects at the root of the active scene ("商店登录", "防沉迷验证"), pressed and typed into like
-// any other; a scene load closes them, which counts as cancelling.
+// any other; Enter in the field is the dialog's confirm, Escape its cancel, and a scene load
+// closes them, which counts as cancelling.
 //
 // The client token is a secret: nothing here logs, reports or saves it.
 //
