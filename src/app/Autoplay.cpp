@@ -135,7 +135,7 @@ void Autoplay::HandlePanels() {
   UIController* ui = UIController::instance.get();
   if (!ui) return;
   if (ui->pauseScreen && ui->pauseScreen->activeSelf()) {
-    ui->PauseUnpause();
+    if (resumesPauses) ui->PauseUnpause();
     return;
   }
   if (ui->storageNotice && ui->storageNotice->activeSelf()) {

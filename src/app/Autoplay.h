@@ -19,6 +19,10 @@ class Autoplay {
 
   int choicesMade() const { return choices_; }
 
+  /// The bot resumes a paused run (a window losing focus pauses it); off when the command line
+  /// drives the menus itself, so that a scripted pause stays.
+  bool resumesPauses = true;
+
  private:
   glm::vec2 Steer(glm::vec2 hero);
   void HandlePanels();

@@ -205,6 +205,7 @@ int Play(const Options& options) {
     ScreenTrail trail;
     const bool reporting = !options.report.empty();
     Autoplay bot;
+    bot.resumesPauses = options.uiActions.empty();
     UiScript script(options.uiActions);
     if (options.joystick) ember::VariableJoystick::HoldAll(*options.joystick);
     ProgressLine progress(options.progress.value_or(0.0), wallStart);
