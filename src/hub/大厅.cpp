@@ -8,6 +8,8 @@
 #include "meta/TaskManager.h"
 #include "meta/saveControl.h"
 #include "platform/content/Reflect.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Text.h"
 #include "ui/ToastModalWindow.h"
 #include "ui/UIManager.h"
@@ -44,7 +46,12 @@ void 大厅::Update() {
   int gold = saveControl::instance().pm.金币;
   if (gold == shownGold_ || !金币文本) return;
   shownGold_ = gold;
-  金币文本->text = "金币 " + std::to_string(gold);
+  金币文本->text = std::to_string(gold);
+}
+
+void 大厅::Quit() {
+  Application::Quit();
+  Log::Info("I'm Quitting");
 }
 
 void 大厅::Click(const std::string& 名称) {
@@ -57,6 +64,12 @@ void 大厅::Click(const std::string& 名称) {
     ui.ShowPanel<ChatManager>(utlPath::聊天室, UI_Layer::Top);
   else if (名称 == "秘境")
     ui.ShowPanel<地图面板>(utlPath::秘境, UI_Layer::Mid);
+  else if (名称 == "商店")
+    ui.ShowPanel<basePanel>(utlPath::商店, UI_Layer::Top);
+  else if (名称 == "福利")
+    ui.ShowPanel<basePanel>(utlPath::福利, UI_Layer::Top);
+  else if (名称 == "退出")
+    Quit();
   else
     basePanel::Click(名称);
 }

@@ -10,6 +10,7 @@ namespace ember {
 
 EMBER_COMPONENT(CanvasGroup);
 EMBER_COMPONENT(ShowHideAnimation);
+EMBER_COMPONENT(FadeAnimation);
 
 float GroupAlphaOf(const SceneObject& object) {
   float alpha = 1.0f;
@@ -45,6 +46,17 @@ void ShowHideAnimation::Apply() {
     float scale = hiddenScale + (1.0f - hiddenScale) * eased;
     s->transform().SetLocalScale({scale, scale, 1.0f});
   }
+}
+
+void FadeAnimation::Update() {
+  const Animator* animator = object().GetComponent<Animator>();
+  CanvasGroup* g = group.get();
+  if (!animator || !g) return;
+  float step = duration > 0.0f ? Time::deltaTime / duration : 1.0f;
+  if (animator->GetBool("fadein"))
+    g->alpha = std::min(1.0f, g->alpha + step);
+  else if (animator->GetBool("fadeout"))
+    g->alpha = std::max(0.0f, g->alpha - step);
 }
 
 }

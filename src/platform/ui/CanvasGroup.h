@@ -8,6 +8,13 @@
 // Setting the Animator's "Visible" to true fades the group in and scales `scaled` up to 1;
 // false fades it out and shrinks it to hiddenScale. Both take `duration` seconds of real time
 // (menus are shown while the run is paused), eased out.
+//
+// FadeAnimation: a fade image between screens, played from the bool parameters "fadein" (the
+// group's alpha rises to 1: the screen goes dark) and "fadeout" (it falls to 0) of the Animator
+// on its object.
+//
+//   { "type": "Animator" }, { "type": "CanvasGroup", "alpha": 0 },
+//   { "type": "FadeAnimation", "group": "#Fade:CanvasGroup" }
 
 #include <string>
 
@@ -62,6 +69,21 @@ class ShowHideAnimation : public Component {
   bool Target() const;
   void Apply();
   float shown_ = 0.0f;
+};
+
+class FadeAnimation : public Component {
+ public:
+  /// Seconds from clear to dark and back, in scaled time.
+  float duration = 1.0f;
+  Ref<CanvasGroup> group;
+
+  template <class V>
+  void Reflect(V& v) {
+    v("duration", duration);
+    v("group", group);
+  }
+
+  void Update() override;
 };
 
 }
