@@ -1,5 +1,5 @@
-// The advert settings from the command line: a malformed id stops the program at its start as a
-// content error that names the key, before any scene runs.
+// Adverts in the whole program: the bot's revive goes through the advert, and a malformed advert
+// id stops the program at its start as a content error that names the key.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,16 @@
 
 namespace ember::test {
 namespace {
+
+TEST(AdvertTest, TheBotRevivesOnceThroughTheAdvert) {
+  // Seed 2: the bot dies twice within the run (the first time after some minutes).
+  nlohmann::json report =
+      RunForReport({"--headless", "--scene", "Main", "--seconds", "400", "--autoplay", "--seed", "2"});
+  ASSERT_GE(report["deaths"].get<int>(), 1)
+      << "this seed's run has a death to revive from: " << report.dump();
+  EXPECT_EQ(report["revives"], 1);
+  EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();
+}
 
 TEST(AdvertTest, AMalformedAdvertIdIsAContentErrorNamingTheKey) {
   TempDir data;
