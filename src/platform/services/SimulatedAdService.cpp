@@ -250,7 +250,7 @@ void SimulatedAdService::BuildOverlay() {
   Ref<SimulatedAdClock> clock(clock_ ? clock_->GetComponent<SimulatedAdClock>() : nullptr);
 
   // Covers everything below and takes every press that misses the buttons.
-  Panel(Fill(root, "背景"), Rgba(6, 4, 10, 246));
+  Panel(Fill(root, "背景"), Rgba(6, 4, 10));
 
   SceneObject& title = Part(root, "标题", {0, 1}, {1, 1}, {0, -170}, {-600, 130});
   Label(title, "广告", 80, Rgba(255, 179, 71), FontStyle::Bold);
