@@ -32,5 +32,9 @@ class 大厅 : public basePanel {
   void Click(const std::string& 名称) override;
 
  private:
+  /// The settings panel, made on its first opening and kept (closing only hides it).
+  void OpenSettings();
+
   int shownGold_ = -1;
+  ember::Ref<ember::SceneObject> settings_;
 };

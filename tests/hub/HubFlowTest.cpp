@@ -10,6 +10,7 @@
 #include "meta/DateManager.h"
 #include "meta/TaskManager.h"
 #include "meta/saveControl.h"
+#include "platform/input/Keyboard.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
@@ -97,6 +98,25 @@ TEST_F(HubFlowTest, TheBagAndSkillsPanelsCompleteTheirTasksAndClose) {
       EXPECT_EQ(task.是否满足条件, "完成") << task.名称;
     }
   }
+}
+
+TEST_F(HubFlowTest, TheSettingsOpenFromTheHubAndEscapeClosesThem) {
+  Press("Canvas/首页/开始");
+  WaitForPanel(utlPath::主页);
+  ASSERT_TRUE(UiDriver::Submit());
+  world.Step(90);
+  Press("Canvas/Panel_Heroes/底栏/设置");
+  SceneObject* settings = Find("Canvas上中下/上/设置");
+  ASSERT_NE(settings, nullptr);
+  EXPECT_TRUE(settings->activeInHierarchy());
+  Keyboard::Press(Key::Escape);
+  world.Step();
+  Keyboard::Release(Key::Escape);
+  world.Step();
+  EXPECT_FALSE(settings->activeSelf());
+  Press("Canvas/Panel_Heroes/底栏/设置");
+  EXPECT_EQ(Find("Canvas上中下/上/设置"), settings) << "the same panel shows again";
+  EXPECT_TRUE(settings->activeSelf());
 }
 
 }
