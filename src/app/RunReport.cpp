@@ -20,6 +20,7 @@
 #include "ui/ModalWindow.h"
 #include "ui/UIManager.h"
 #include "progression/UIController.h"
+#include "services/storeLogin.h"
 #include "weapons/DamageLedger.h"
 #include "weapons/Weapon.h"
 
@@ -208,6 +209,7 @@ std::string BuildRunReport(const ReportInputs& in) {
   report["peakRssMB"] = PeakRssMB();
   report["ui"] = UiJson();
   report["ui"]["screens"] = in.screens ? in.screens->screens() : std::vector<std::string>{};
+  if (const char* gate = storeLogin::GateState()) report["storeLogin"] = gate;
   Json sounds = Json::object();
   for (const auto& [path, plays] : ember::AudioOutput::Current().playCounts())
     sounds[path.substr(path.rfind('/') + 1)] = plays;  // by clip name: "SFX/levelUp" is "levelUp"
