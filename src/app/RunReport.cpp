@@ -19,6 +19,7 @@
 #include "progression/CoinController.h"
 #include "progression/ExperienceLevelController.h"
 #include "progression/UIController.h"
+#include "services/RewardAdScript.h"
 #include "services/storeLogin.h"
 #include "ui/ModalWindow.h"
 #include "ui/UIManager.h"
@@ -209,6 +210,7 @@ std::string BuildRunReport(const ReportInputs& in) {
   report["frameMs"] = FrameJson(in.frameStats);
   report["peakRssMB"] = PeakRssMB();
   report["ui"] = UiJson();
+  if (RewardAdScript::exists()) report["ads"] = RewardAdScript::instance().AdsReport();
   // The profile in memory as the run ends: what the save file holds once it is saved.
   if (saveControl::exists() && saveControl::instance().initialized()) {
     const myPlayerModel& pm = saveControl::instance().pm;
