@@ -3,15 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "hub/Restart.h"
 #include "hub/addProperty.h"
 #include "hub/characterSelect.h"
 #include "meta/saveControl.h"
+#include "platform/services/SimulatedAdService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
+#include "services/RewardAdScript.h"
 #include "ui/UIManager.h"
 #include "ui/utlPath.h"
 
@@ -147,6 +150,26 @@ TEST_F(ShopTest, ABoughtHeroIsUnlockedOnceAndItsButtonThenTakesNoPresses) {
   EXPECT_EQ(Shown("安全盾/价格"), addProperty::已拥有);
   EXPECT_FALSE(HeroButton("安全盾").interactable());
   EXPECT_EQ(Shown("王者筒/价格"), "100 金币");
+}
+
+TEST_F(ShopTest, TheAdvertButtonPays100GoldThatTheOpenShopShows) {
+  auto service = std::make_unique<SimulatedAdService>();
+  SimulatedAdService* ads = service.get();
+  AdService::Install(std::move(service));
+  struct Uninstall {
+    ~Uninstall() { AdService::Install(nullptr); }
+  } uninstall;
+  std::ofstream(world->dataDir() / "settings.json")
+      << R"({"AD_APP_KEY": "0123456789abcdef0123456789abcdef", "adLoadDelaySeconds": 0.2, "adCountdownSeconds": 1})";
+  world->content().MergeSettings(world->dataDir() / "settings.json");
+  Begin(50, true);  // the hub's screen starts the advert service
+  world->StepSeconds(0.5);
+  Press("看广告");
+  EXPECT_TRUE(ads->IsShowing());
+  ASSERT_TRUE(world->StepUntil([] { return saveControl::instance().pm.金币 == 150; }));
+  world->Step();
+  EXPECT_EQ(Shown("金币栏/值"), "150");
+  EXPECT_EQ(Stored()["金币"], 150);
 }
 
 }
