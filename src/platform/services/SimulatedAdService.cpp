@@ -10,11 +10,16 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Keyboard.h"
+#include "platform/services/Widgets.h"
 #include "platform/ui/UI.h"
 
 namespace ember {
 
 namespace {
+
+using services::Face;
+using services::Label;
+using services::Part;
 
 // The hidden object's component: the provider's clock, and Escape while an advert shows. Late
 // in the frame, so that every Update of the frame has seen the advert still on screen and left
@@ -37,37 +42,8 @@ constexpr Color Rgba(int r, int g, int b, int a = 255) {
   return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
 }
 
-// A child laid out by anchors (see RectTransform): the same rectangle at every screen size.
-SceneObject& Part(SceneObject& parent, const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax,
-                  glm::vec2 position, glm::vec2 size) {
-  SceneObject& part = SceneObject::Create(name, &parent.transform());
-  auto& rect = part.AddComponent<RectTransform>();
-  rect.anchorMin = anchorMin;
-  rect.anchorMax = anchorMax;
-  rect.anchoredPosition = position;
-  rect.sizeDelta = size;
-  return part;
-}
-
 SceneObject& Fill(SceneObject& parent, const char* name, float inset = 0.0f) {
   return Part(parent, name, {0, 0}, {1, 1}, {0, 0}, {-2 * inset, -2 * inset});
-}
-
-Text& Label(SceneObject& object, const char* text, int size, Color color,
-            FontStyle style = FontStyle::Normal) {
-  auto& label = object.AddComponent<Text>();
-  label.text = text;
-  label.fontSize = size;
-  label.color = color;
-  label.fontStyle = style;
-  label.alignment = TextAnchor::MiddleCenter;
-  return label;
-}
-
-Image& Panel(SceneObject& object, Color color) {
-  auto& image = object.AddComponent<Image>();
-  image.color = color;
-  return image;
 }
 
 }
@@ -250,13 +226,13 @@ void SimulatedAdService::BuildOverlay() {
   Ref<SimulatedAdClock> clock(clock_ ? clock_->GetComponent<SimulatedAdClock>() : nullptr);
 
   // Covers everything below and takes every press that misses the buttons.
-  Panel(Fill(root, "背景"), Rgba(6, 4, 10));
+  Face(Fill(root, "背景"), Rgba(6, 4, 10));
 
   SceneObject& title = Part(root, "标题", {0, 1}, {1, 1}, {0, -170}, {-600, 130});
-  Label(title, "广告", 80, Rgba(255, 179, 71), FontStyle::Bold);
+  Label(title, "广告", 80, Rgba(255, 179, 71), TextAnchor::MiddleCenter, FontStyle::Bold);
 
   SceneObject& close = Part(root, "关闭", {1, 1}, {1, 1}, {-160, -170}, {240, 120});
-  Panel(close, Rgba(92, 64, 52));
+  Face(close, Rgba(92, 64, 52));
   close.AddComponent<Button>().onClick.AddListener([clock] {
     if (clock && clock->service) clock->service->Close();
   });
@@ -264,21 +240,21 @@ void SimulatedAdService::BuildOverlay() {
 
   // The advert's picture: a framed stand-in, pressable as an advert is.
   SceneObject& picture = Part(root, "画面", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {920, 1180});
-  Panel(picture, Rgba(200, 132, 60));
+  Face(picture, Rgba(200, 132, 60));
   picture.AddComponent<Button>().onClick.AddListener([clock] {
     if (clock && clock->service) clock->service->Click();
   });
   SceneObject& face = Fill(picture, "内容", 12);
-  Panel(face, Rgba(40, 22, 52)).raycastTarget = false;
+  Face(face, Rgba(40, 22, 52)).raycastTarget = false;
   Label(Part(face, "名称", {0, 1}, {1, 1}, {0, -330}, {-80, 160}), "模拟广告", 110, Rgba(255, 210, 150),
-        FontStyle::Bold);
+        TextAnchor::MiddleCenter, FontStyle::Bold);
   Label(Part(face, "说明", {0, 0.5f}, {1, 0.5f}, {0, 20}, {-120, 220}),
         "这是一段模拟的激励视频，\n看完即可获得奖励", 48, Rgba(240, 228, 255));
   Label(Part(face, "了解更多", {0, 0}, {1, 0}, {0, 190}, {-80, 70}), "点击画面了解更多", 36,
         Rgba(180, 160, 200));
   SceneObject& track = Part(face, "进度", {0, 0}, {1, 0}, {0, 70}, {-120, 28});
-  Panel(track, Rgba(80, 60, 90)).raycastTarget = false;
-  Image& fill = Panel(Fill(track, "已播放"), Rgba(255, 179, 71));
+  Face(track, Rgba(80, 60, 90)).raycastTarget = false;
+  Image& fill = Face(Fill(track, "已播放"), Rgba(255, 179, 71));
   fill.raycastTarget = false;
   fill.imageType = Image::Type::Filled;
   fill.fillMethod = Image::FillMethod::Horizontal;

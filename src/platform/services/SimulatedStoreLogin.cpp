@@ -11,6 +11,7 @@
 #include "platform/input/Keyboard.h"
 #include "platform/input/UiNavigator.h"
 #include "platform/services/StoreLogin.h"
+#include "platform/services/Widgets.h"
 #include "platform/ui/UI.h"
 
 namespace ember {
@@ -36,6 +37,9 @@ class StoreDialog : public Component {
 EMBER_COMPONENT(StoreDialog);
 
 namespace {
+
+using services::Face;
+using services::Label;
 
 // The store's own look, apart from the game's: a light card on a dimmed screen.
 constexpr Color kBackdrop{0.0f, 0.0f, 0.0f, 0.72f};
@@ -63,30 +67,8 @@ std::string Trimmed(const std::string& text) {
 
 // A child of `parent` with a rectangle of `size` whose pivot sits at `anchor` of the parent,
 // moved by `offset` (canvas units of the 1080 x 1920 reference).
-SceneObject& Place(SceneObject& parent, std::string name, glm::vec2 anchor, glm::vec2 offset,
-                   glm::vec2 size) {
-  SceneObject& child = SceneObject::Create(std::move(name), &parent.transform());
-  auto& rect = child.AddComponent<RectTransform>();
-  rect.anchorMin = rect.anchorMax = anchor;
-  rect.anchoredPosition = offset;
-  rect.sizeDelta = size;
-  return child;
-}
-
-Text& Label(SceneObject& on, const std::string& text, int fontSize, Color color, TextAnchor alignment) {
-  auto& label = on.AddComponent<Text>();
-  label.text = text;
-  label.fontSize = fontSize;
-  label.color = color;
-  label.alignment = alignment;
-  return label;
-}
-
-Image& Face(SceneObject& on, Color color, bool takesPresses = true) {
-  auto& image = on.AddComponent<Image>();
-  image.color = color;
-  image.raycastTarget = takesPresses;
-  return image;
+SceneObject& Place(SceneObject& parent, std::string name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
+  return services::Part(parent, std::move(name), anchor, anchor, offset, size);
 }
 
 // The dialog's root: its own canvas over the whole screen, a backdrop that stops presses from
