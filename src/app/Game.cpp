@@ -13,6 +13,7 @@
 #include "app/Autoplay.h"
 #include "app/RunReport.h"
 #include "app/Runtime.h"
+#include "app/ScreenTrail.h"
 #include "app/StressMode.h"
 #include "app/UiScript.h"
 #include "app/WeaponChoice.h"
@@ -201,6 +202,8 @@ int Play(const Options& options) {
       return false;
     };
     RunSeries series;
+    ScreenTrail trail;
+    const bool reporting = !options.report.empty();
     Autoplay bot;
     UiScript script(options.uiActions);
     if (options.joystick) ember::VariableJoystick::HoldAll(*options.joystick);
@@ -214,6 +217,7 @@ int Play(const Options& options) {
       stats.Add(runtime.engine().lastFrameSeconds());
       peakEnemies = std::max(peakEnemies, EnemyController::activeCount());
       series.Sample();
+      if (reporting) trail.Sample();
       ++frames;
       progress.Frame(frameStart, frames);
     }
@@ -247,7 +251,8 @@ int Play(const Options& options) {
                           wall,
                           &stats,
                           peakEnemies,
-                          &series};
+                          &series,
+                          &trail};
       if (!WriteReport(options.report, BuildRunReport(inputs))) {
         std::cerr << "ember-arena: cannot write the report to " << options.report << "\n";
         return 1;

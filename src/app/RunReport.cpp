@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/ScreenTrail.h"
 #include "arena/EnemyController.h"
 #include "arena/LevelManager.h"
 #include "arena/PlayerController.h"
@@ -206,6 +207,7 @@ std::string BuildRunReport(const ReportInputs& in) {
   report["frameMs"] = FrameJson(in.frameStats);
   report["peakRssMB"] = PeakRssMB();
   report["ui"] = UiJson();
+  report["ui"]["screens"] = in.screens ? in.screens->screens() : std::vector<std::string>{};
   Json sounds = Json::object();
   for (const auto& [path, plays] : ember::AudioOutput::Current().playCounts())
     sounds[path.substr(path.rfind('/') + 1)] = plays;  // by clip name: "SFX/levelUp" is "levelUp"

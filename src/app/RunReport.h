@@ -8,6 +8,8 @@
 
 namespace app {
 
+class ScreenTrail;
+
 /// Frame times of a run in fixed memory, however long it lasts: exact count, mean and maximum,
 /// and percentiles from a histogram of logarithmic bins (each about 2 % wide, from 1 µs to
 /// 100 s; a frame outside falls into the first or the last bin).
@@ -66,6 +68,8 @@ struct ReportInputs {
   const FrameStats* frameStats = nullptr;
   int peakEnemiesActive = 0;
   const RunSeries* series = nullptr;
+  /// The screens passed through, in order (listed under "ui" as "screens").
+  const ScreenTrail* screens = nullptr;
 };
 
 /// The report as JSON text (pretty-printed).

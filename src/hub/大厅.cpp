@@ -7,7 +7,12 @@
 #include "hub/背包.h"
 #include "meta/TaskManager.h"
 #include "meta/saveControl.h"
+#include "platform/content/Content.h"
 #include "platform/content/Reflect.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/input/Gamepad.h"
+#include "platform/input/Keyboard.h"
 #include "platform/ui/Text.h"
 #include "ui/ToastModalWindow.h"
 #include "ui/UIManager.h"
@@ -28,6 +33,8 @@ void 大厅::Awake() {
 
 void 大厅::OnDestroy() {
   TaskManager::任务完成提示 = nullptr;
+  // The panel sits on the interface canvas, which outlives the hub.
+  if (settings_) Destroy(*settings_);
 }
 
 void 大厅::Start() {
@@ -41,10 +48,33 @@ void 大厅::Refresh() {
 }
 
 void 大厅::Update() {
+  if (settings_ && settings_->activeSelf() &&
+      (Keyboard::GetKeyDown(Key::Escape) || Gamepad::GetButtonDown(GamepadButton::Start)))
+    settings_->SetActive(false);
   int gold = saveControl::instance().pm.金币;
   if (gold == shownGold_ || !金币文本) return;
   shownGold_ = gold;
-  金币文本->text = "金币 " + std::to_string(gold);
+  金币文本->text = std::to_string(gold);
+}
+
+void 大厅::OpenSettings() {
+  if (!settings_) {
+    Content* content = Content::Current();
+    SceneObject* panel = content ? content->LoadTemplate("UI/设置") : nullptr;
+    if (!panel) {
+      Log::Error("大厅: the settings panel UI/设置 is missing");
+      return;
+    }
+    settings_ = &Instantiate(*panel);
+    settings_->name = panel->name;
+    UIManager::instance().AddPanel(UI_Layer::Top, *settings_);
+  }
+  settings_->SetActive(true);
+}
+
+void 大厅::Quit() {
+  Application::Quit();
+  Log::Info("I'm Quitting");
 }
 
 void 大厅::Click(const std::string& 名称) {
@@ -57,6 +87,14 @@ void 大厅::Click(const std::string& 名称) {
     ui.ShowPanel<ChatManager>(utlPath::聊天室, UI_Layer::Top);
   else if (名称 == "秘境")
     ui.ShowPanel<地图面板>(utlPath::秘境, UI_Layer::Mid);
+  else if (名称 == "商店")
+    ui.ShowPanel<basePanel>(utlPath::商店, UI_Layer::Top);
+  else if (名称 == "福利")
+    ui.ShowPanel<basePanel>(utlPath::福利, UI_Layer::Top);
+  else if (名称 == "设置")
+    OpenSettings();
+  else if (名称 == "退出")
+    Quit();
   else
     basePanel::Click(名称);
 }

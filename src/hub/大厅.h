@@ -1,6 +1,6 @@
 #pragma once
 // The hub's own screen behind the panels: the player's name and gold at the top, and the
-// buttons that open the bag, the skills, the chat room and the map panel.
+// bottom bar's buttons: the shop, the welfare panel, the bag, the skills, the chat room and quit.
 
 #include "ui/basePanel.h"
 
@@ -25,10 +25,16 @@ class 大厅 : public basePanel {
   void OnDestroy() override;
   /// Reads the stored name again (after the name prompt).
   void Refresh();
+  /// The quit button: ends the program.
+  static void Quit();
 
  protected:
   void Click(const std::string& 名称) override;
 
  private:
+  /// The settings panel, made on its first opening and kept (closing only hides it).
+  void OpenSettings();
+
   int shownGold_ = -1;
+  ember::Ref<ember::SceneObject> settings_;
 };

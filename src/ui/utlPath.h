@@ -28,4 +28,5 @@ class utlPath {
   static inline const std::string 装备3 = "Inventory/CrossGuard";
   static inline const std::string 装备4 = "Inventory/Jewel";
   static inline const std::string 加载 = "UI/加载";
+  static inline const std::string 商店 = "UI/商店";
 };

@@ -252,7 +252,9 @@ TEST(EnemyWaveTableTest, TheArenaWavesAreShortAlternateKindsAndOutlastAnyRun) {
     SCOPED_TRACE("wave " + std::to_string(i));
     ASSERT_TRUE(wave.enemyToSpawn);
     EXPECT_LE(wave.waveLength, 60.0f);
-    if (i > 0) EXPECT_NE(wave.enemyToSpawn.get(), spawner.waves[i - 1].enemyToSpawn.get());
+    if (i > 0) {
+      EXPECT_NE(wave.enemyToSpawn.get(), spawner.waves[i - 1].enemyToSpawn.get());
+    }
     if (seen.insert(wave.enemyToSpawn.get()).second) {
       EXPECT_LE(start - lastNewKind, 180.0f) << wave.enemyToSpawn->name << " comes too late";
       lastNewKind = start;

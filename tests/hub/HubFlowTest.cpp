@@ -10,6 +10,7 @@
 #include "meta/DateManager.h"
 #include "meta/TaskManager.h"
 #include "meta/saveControl.h"
+#include "platform/input/Keyboard.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
@@ -60,16 +61,17 @@ TEST_F(HubFlowTest, ANewPlayerGivesTheirNameAndGoesIntoTheArenaOnTheChosenMap) {
   world.Step(90);
   EXPECT_TRUE(ModalWindowBase::openWindows().empty());
   EXPECT_EQ(主页::StoredName(), "勇者");
-  EXPECT_EQ(Find("Canvas/大厅/顶栏/名字")->GetComponent<Text>()->text, "勇者");
+  EXPECT_EQ(Find("Canvas/Panel_Heroes/TopBar/名字")->GetComponent<Text>()->text, "勇者");
   EXPECT_EQ(SaveFile::Named().HasKey(DateManager::kKey), LoadStatus::Ok) << "the next visit is a returning player's";
 
-  Press("Canvas/大厅/底栏/秘境");
-  WaitForPanel(utlPath::秘境);
-  Press("Canvas上中下/中/地图(Clone)/面板/1");
+  Press("Canvas/Panel_Heroes/人物选择/下一步");
+  Press("Canvas/地图选择/面板/1");
   EXPECT_EQ(saveControl::instance().pm.当前地图, 1);
-  Press("Canvas上中下/中/地图(Clone)/面板/进入战斗");
-  EXPECT_EQ(world.engine().activeScene().name(), "Main");
-  EXPECT_TRUE(world.engine().activeScene().Find("Maps/Cinders")->activeSelf());
+  Press("Canvas/地图选择/面板/进入战斗");
+  // The screen fades for a second, then the arena loads.
+  ASSERT_TRUE(world.StepUntil([&] { return world.engine().activeScene().name() == "Main"; }));
+  world.Step();
+  EXPECT_TRUE(world.engine().activeScene().Find("Maps/Cinders", true)->activeSelf());
   EXPECT_TRUE(UIManager::instance().OpenPanels().empty()) << "no hub panel covers the arena";
 }
 
@@ -80,7 +82,7 @@ TEST_F(HubFlowTest, TheBagAndSkillsPanelsCompleteTheirTasksAndClose) {
   world.Step(90);
   for (auto [button, path, panel] : {std::tuple{"背包", utlPath::Inventory, "背包"},
                                      std::tuple{"功法", utlPath::技能, "技能"}}) {
-    Press(std::string("Canvas/大厅/底栏/") + button);
+    Press(std::string("Canvas/Panel_Heroes/底栏/") + button);
     WaitForPanel(path);
     ASSERT_EQ(ModalWindowBase::openWindows().size(), 1u) << "the task's toast";
     EXPECT_EQ(ModalWindowBase::openWindows()[0].body, std::string("任务完成：") + (button == std::string("背包") ? "打开一次背包界面" : "打开一次功法界面"));
@@ -96,6 +98,25 @@ TEST_F(HubFlowTest, TheBagAndSkillsPanelsCompleteTheirTasksAndClose) {
       EXPECT_EQ(task.是否满足条件, "完成") << task.名称;
     }
   }
+}
+
+TEST_F(HubFlowTest, TheSettingsOpenFromTheHubAndEscapeClosesThem) {
+  Press("Canvas/首页/开始");
+  WaitForPanel(utlPath::主页);
+  ASSERT_TRUE(UiDriver::Submit());
+  world.Step(90);
+  Press("Canvas/Panel_Heroes/底栏/设置");
+  SceneObject* settings = Find("Canvas上中下/上/设置");
+  ASSERT_NE(settings, nullptr);
+  EXPECT_TRUE(settings->activeInHierarchy());
+  Keyboard::Press(Key::Escape);
+  world.Step();
+  Keyboard::Release(Key::Escape);
+  world.Step();
+  EXPECT_FALSE(settings->activeSelf());
+  Press("Canvas/Panel_Heroes/底栏/设置");
+  EXPECT_EQ(Find("Canvas上中下/上/设置"), settings) << "the same panel shows again";
+  EXPECT_TRUE(settings->activeSelf());
 }
 
 }

@@ -9,6 +9,7 @@
 #include "progression/ExperienceLevelController.h"
 #include "progression/LevelUpSelectionButton.h"
 #include "progression/UIController.h"
+#include "platform/ui/UiDriver.h"
 #include "support/Arena.h"
 #include "weapons/Weapon.h"
 
@@ -142,6 +143,11 @@ TEST_F(PanelNavigationTest, TheKeysNavigateOnlyWhileAPanelIsOpen) {
   Tap(Key::Space);
   EXPECT_TRUE(ui.pauseScreen->activeSelf());
   EXPECT_NE(Focused(), &arena.Object("Canvas/HUD/Pause")) << "covered by the pause screen";
+
+  // The settings panel reads the keys itself: no focus mark stays on a button under it.
+  ASSERT_TRUE(UiDriver::ClickPath("Canvas/PauseScreen/Settings")) << UiDriver::lastFailure();
+  arena.Step(2);
+  EXPECT_EQ(Focused(), nullptr);
 }
 
 }

@@ -95,7 +95,9 @@ TEST_F(ModalWindowTest, OnlyAnIgnorableWindowClosesOnEscapeBackdropAndCloseButto
       UiDriver::PointerDown({12.0f, 12.0f});
       UiDriver::PointerUp({12.0f, 12.0f});
     }
-    if (how == "close" && c.ignorable) EXPECT_TRUE(UiDriver::ClickPath("SimpleModalWindow/Panel/Close"));
+    if (how == "close" && c.ignorable) {
+      EXPECT_TRUE(UiDriver::ClickPath("SimpleModalWindow/Panel/Close"));
+    }
     EXPECT_EQ(window->Visible(), !c.ignorable);
     EXPECT_EQ(world.log().Contains("------------"), c.ignorable && how == "escape");
     if (window->Visible()) window->Close();

@@ -66,8 +66,15 @@ std::pair<std::string, std::string> SplitType(std::string_view body) {
 }
 
 // The settings the game reads; any other key in a settings file is most likely a typo.
-constexpr std::string_view kKnownSettings[] = {"layers", "layersThatDoNotCollide", "timeServer",
-                                               "httpConnectTimeoutSeconds", "httpTimeoutSeconds"};
+constexpr std::string_view kKnownSettings[] = {
+    "layers", "layersThatDoNotCollide", "timeServer", "httpConnectTimeoutSeconds", "httpTimeoutSeconds",
+    // rewarded adverts
+    "AD_APP_ID", "AD_APP_KEY", "REWARD_VIDEO_AD_PLACEMENT_ID", "adLoadDelaySeconds", "adCountdownSeconds",
+    "adFailLoads",
+    // the store-login gate
+    "clientID", "clientToken", "storeServer",
+    // the welfare panel
+    "giftCodes", "welfareLinks"};
 
 // A timeout in seconds: a finite number above 0, at most ten minutes.
 double ReadTimeout(const Json& settings, const char* key, double fallback, ReadContext& ctx) {

@@ -88,8 +88,12 @@ void UiNavigator::Reset() {
 }
 
 void UiNavigator::Update() {
-  if (InputField::Focused()) return;         // typing: the keys are the field's
-  if (NavigationScope::KeysOwned()) return;  // a panel that reads them itself
+  if (InputField::Focused()) return;  // typing: the keys are the field's
+  if (NavigationScope::KeysOwned()) {
+    // A panel that reads them itself: no mark stays on a button under it.
+    focused_ = nullptr;
+    return;
+  }
   bool menu = menuMode();
   if (Button* f = focused_.get(); f && !Reachable(*f)) focused_ = nullptr;
   if (!focused_ && menu) {

@@ -8,8 +8,20 @@
 // Setting the Animator's "Visible" to true fades the group in and scales `scaled` up to 1;
 // false fades it out and shrinks it to hiddenScale. Both take `duration` seconds of real time
 // (menus are shown while the run is paused), eased out.
+//
+// FadeAnimation: a fade image between screens, played from the bool parameters "fadein" (the
+// group's alpha rises to 1: the screen goes dark) and "fadeout" (it falls to 0) of the Animator
+// on its object.
+//
+//   { "type": "Animator" }, { "type": "CanvasGroup", "alpha": 0 },
+//   { "type": "FadeAnimation", "group": "#Fade:CanvasGroup" }
+//
+// SlideIn: each time its object is switched on, its RectTransform comes from `offset` away to
+// where content placed it, in `duration` seconds of real time, eased out.
 
 #include <string>
+
+#include <glm/vec2.hpp>
 
 #include "platform/core/SceneObject.h"
 
@@ -62,6 +74,44 @@ class ShowHideAnimation : public Component {
   bool Target() const;
   void Apply();
   float shown_ = 0.0f;
+};
+
+class FadeAnimation : public Component {
+ public:
+  /// Seconds from clear to dark and back, in scaled time.
+  float duration = 1.0f;
+  Ref<CanvasGroup> group;
+
+  template <class V>
+  void Reflect(V& v) {
+    v("duration", duration);
+    v("group", group);
+  }
+
+  void Update() override;
+};
+
+class SlideIn : public Component {
+ public:
+  /// Where the slide starts, from the resting place, in the parent's units.
+  glm::vec2 offset{0.0f, -400.0f};
+  float duration = 0.25f;
+
+  template <class V>
+  void Reflect(V& v) {
+    v("offset", offset);
+    v("duration", duration);
+  }
+
+  void OnEnable() override;
+  void Update() override;
+  bool isPlaying() const { return elapsed_ < duration; }
+
+ private:
+  void Apply();
+  bool haveRest_ = false;
+  glm::vec2 rest_{0.0f};
+  float elapsed_ = 0.0f;
 };
 
 }

@@ -1,0 +1,5 @@
+#include "hub/是否锁定.h"
+
+#include "platform/content/Reflect.h"
+
+EMBER_COMPONENT(是否锁定);
