@@ -8,13 +8,20 @@ using namespace ember;
 
 EMBER_COMPONENT(HitFlash);
 
+void HitFlash::Start() {
+  FindRenderers();
+}
+
+void HitFlash::FindRenderers() {
+  if (found_) return;
+  std::vector<SpriteRenderer*> all;
+  object().GetComponentsInChildren(all, true);
+  renderers_.assign(all.begin(), all.end());
+  found_ = true;
+}
+
 void HitFlash::Flash(Color color, float seconds) {
-  if (!found_) {
-    std::vector<SpriteRenderer*> all;
-    object().GetComponentsInChildren(all, true);
-    for (SpriteRenderer* renderer : all) renderers_.push_back(renderer);
-    found_ = true;
-  }
+  FindRenderers();
   left_ = seconds;
   Apply(color);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A short flash of a colour over every sprite of an object and its children (an enemy hit turns
 // white, the hurt hero red): the renderers' overlay is set, held for the flash's seconds of
-// scaled time, then cleared. No sprite is added; the renderers are found once, at the first flash.
+// scaled time, then cleared. No sprite is added later: the renderers are found once, when the
+// component starts (when its pool makes the enemy; or at a flash that comes first), so that the
+// hits of a running fight allocate nothing.
 
 #include <vector>
 
@@ -17,6 +19,7 @@ class HitFlash : public ember::Component {
   /// Seconds an enemy hit shows.
   static constexpr float kHitSeconds = 0.08f;
 
+  void Start() override;
   void OnDisable() override;
   void Update() override;
 
@@ -25,6 +28,7 @@ class HitFlash : public ember::Component {
   bool isFlashing() const { return left_ > 0.0f; }
 
  private:
+  void FindRenderers();
   void Apply(ember::Color overlay);
 
   std::vector<ember::Ref<ember::SpriteRenderer>> renderers_;

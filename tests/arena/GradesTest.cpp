@@ -6,7 +6,12 @@
 
 #include "arena/EnemyArena.h"
 #include "arena/GradedWaves.h"
+#include "platform/core/Application.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerRouter.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "progression/CoinPickup.h"
@@ -47,7 +52,8 @@ TEST_F(GradesTest, AnEliteHasItsMultipliedHealthExperienceAndSizeUntilItGoesBack
     EXPECT_FLOAT_EQ(elite.health, kind.health * waves->eliteHealth);
     EXPECT_FLOAT_EQ(elite.maxHealth(), elite.health);
     EXPECT_EQ(elite.expToGive, static_cast<int>(std::lround(kind.expToGive * waves->eliteExp)));
-    EXPECT_FLOAT_EQ(taken->transform().localScale().x, Kind(path).transform().localScale().x * waves->eliteScale);
+    EXPECT_FLOAT_EQ(taken->transform().localScale().x,
+                    Kind(path).transform().localScale().x * waves->eliteScale);
     EXPECT_EQ(elite.s->color, waves->eliteTint);
 
     elite.TakeDamage(kind.health * waves->eliteHealth - 1);
@@ -103,6 +109,41 @@ TEST_F(GradesTest, ABossShowsItsBarWhileItLivesAndDropsAChestOfCoins) {
   EXPECT_FALSE(bar.activeSelf()) << "the boss is gone";
   EXPECT_EQ(EnemyController::activeBoss(), nullptr);
   EXPECT_EQ(chests(), 1);
+}
+
+TEST_F(GradesTest, TheBossBarCoversNothingOfTheHudOnEveryScreenShape) {
+  waves->Spawn(Kind("Enemies/熔岩魔王"), 怪物品级::BOSS, {6, 0, 0});
+  arena.Step();
+  arena.Step();
+  ASSERT_TRUE(arena.Object("Canvas/BossBar/Bar").activeInHierarchy());
+  std::vector<Graphic*> bar, hud;  // what each draws
+  std::vector<Button*> buttons;
+  arena.Object("Canvas/BossBar").GetComponentsInChildren(bar);
+  arena.Object("Canvas/HUD").GetComponentsInChildren(hud);
+  arena.Object("Canvas/HUD").GetComponentsInChildren(buttons);
+  ASSERT_FALSE(buttons.empty());
+  auto overlap = [](PixelRect a, PixelRect b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  int w = Screen::width, h = Screen::height;
+  // The window's shape, a tall phone, a tablet, a landscape window.
+  for (auto [width, height] : {std::pair{540, 960}, {1080, 2400}, {1440, 1920}, {1280, 720}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    Screen::width = width;
+    Screen::height = height;
+    arena.Step();
+    for (Graphic* part : bar)
+      for (Graphic* under : hud)
+        EXPECT_FALSE(overlap(ScreenRectOf(part->object()), ScreenRectOf(under->object())))
+            << part->name() << " covers " << under->name();
+    for (Button* button : buttons) {
+      PixelRect r = ScreenRectOf(button->object());
+      EXPECT_EQ(PointerRouter::HitTest({r.x + r.w * 0.25f, r.y + r.h * 0.5f}).receiver, button)
+          << button->name() << " takes a press on its left side";
+    }
+  }
+  Screen::width = w;
+  Screen::height = h;
 }
 
 }

@@ -88,7 +88,8 @@ class AudioOutput {
     double duration;  // seconds; infinity while looping
     float volume;
   };
-  AudioOutput() = default;
+  // The list of recent plays has its full size from the start, so that no play allocates.
+  AudioOutput() { recent_.reserve(kRecentPlays); }
   bool Sounding(const Voice& voice) const;
   void Prune();
   const Voice* FindVoice(VoiceId id) const;

@@ -42,11 +42,15 @@ std::vector<Button*>& Candidates() {
   list.clear();
   for (const Ref<Button>& ref : Button::Enabled())
     if (Button* b = ref.get(); b && Reachable(*b)) list.push_back(b);
-  std::stable_sort(list.begin(), list.end(), [](Button* a, Button* b) {
+  auto before = [](Button* a, Button* b) {
     glm::vec2 pa = CentreOf(*a), pb = CentreOf(*b);
     if (std::abs(pa.y - pb.y) > 1.0f) return pa.y < pb.y;
     return pa.x < pb.x;
-  });
+  };
+  // Stable and in place: an insertion sort of the few buttons of a screen, run every frame
+  // of a menu (std::stable_sort would allocate a buffer at every call).
+  for (std::size_t i = 1; i < list.size(); ++i)
+    for (std::size_t j = i; j > 0 && before(list[j], list[j - 1]); --j) std::swap(list[j - 1], list[j]);
   return list;
 }
 

@@ -143,7 +143,7 @@ void PhysicsState::AddBody(Rigidbody2D& rb) {
   def.linearDamping = rb.linearDrag_;
   rb.body_ = world.CreateBody(&def);
   rb.slot_ = static_cast<int>(bodies_.size());
-  bodyOn_.try_emplace(&rb.object(), &rb);
+  if (!RegisteredBodyOn(rb.object())) SetRegisteredBody(rb.object(), &rb);
 
   BodyRecord record;
   record.body = rb.body_;
@@ -193,12 +193,12 @@ void PhysicsState::RemoveBody(Rigidbody2D& rb, bool deliver) {
   rb.body_ = nullptr;
   rb.slot_ = -1;
   rb.movePending_ = false;
-  if (auto it = bodyOn_.find(&rb.object()); it != bodyOn_.end() && it->second == &rb) {
-    bodyOn_.erase(it);
+  if (RegisteredBodyOn(rb.object()) == &rb) {
+    SetRegisteredBody(rb.object(), nullptr);
     // A second registered body on the same object takes its place.
     for (const auto& c : rb.object().components())
       if (auto* other = dynamic_cast<Rigidbody2D*>(c.get()); other && other->slot_ >= 0) {
-        bodyOn_.emplace(&rb.object(), other);
+        SetRegisteredBody(rb.object(), other);
         break;
       }
   }
@@ -343,8 +343,17 @@ void PhysicsState::DestroyBodyRecord(int slot) {
 }
 
 Rigidbody2D* PhysicsState::RegisteredBodyOn(const SceneObject& object) const {
-  auto it = bodyOn_.find(&object);
-  return it == bodyOn_.end() ? nullptr : it->second;
+  std::uint32_t index = object.handle().index;
+  return index < bodyOn_.size() ? bodyOn_[index].get() : nullptr;
+}
+
+void PhysicsState::SetRegisteredBody(const SceneObject& object, Rigidbody2D* rb) {
+  std::uint32_t index = object.handle().index;
+  if (index >= bodyOn_.size()) {
+    if (!rb) return;
+    bodyOn_.resize(index + 1);
+  }
+  bodyOn_[index] = rb;
 }
 
 int PhysicsState::BodySlotOf(const Collider2D& c) const {

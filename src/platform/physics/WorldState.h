@@ -5,7 +5,6 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/SceneObject.h"
@@ -105,6 +104,7 @@ struct PhysicsState final : b2ContactListener, b2ContactFilter {
   /// The Rigidbody2D on `object` that has a body in the world, or null (one look-up, however
   /// many components the object has).
   Rigidbody2D* RegisteredBodyOn(const SceneObject& object) const;
+  void SetRegisteredBody(const SceneObject& object, Rigidbody2D* rb);
   void SendTo(Collider2D& self, Collider2D& other, bool trigger, bool begin);
 
   std::vector<BodyRecord> bodies_;
@@ -113,7 +113,11 @@ struct PhysicsState final : b2ContactListener, b2ContactFilter {
   std::vector<MoveRequest> moves_;
   std::vector<int> reshaped_;         // body slots whose shapes changed in this sync
   std::vector<Collider2D*> orphans_;  // RemoveBody's scratch: the removed body's colliders
-  std::unordered_map<const SceneObject*, Rigidbody2D*> bodyOn_;  // objects with a registered body
+  /// The registered body of each object, at the object's handle index. An entry is a Ref, so
+  /// one left behind by a body or object that has gone finds nothing, whoever has the slot now.
+  /// Entries are emptied, never erased: pooled bodies that come and go reuse their slots, and
+  /// the table grows only with the handle table (to the most objects alive at once).
+  std::vector<Ref<Rigidbody2D>> bodyOn_;
   bool delivering_ = false;
 };
 

@@ -31,8 +31,8 @@ const Canvas* CanvasAbove(const SceneObject& object) {
 
 // Sort key of a root canvas among canvases of equal sortingOrder: its scene (active first),
 // then its place in the hierarchy.
-std::vector<int> HierarchyKey(const SceneObject& object) {
-  std::vector<int> key;
+void HierarchyKey(const SceneObject& object, std::vector<int>& key) {
+  key.clear();
   const SceneObject* root = &object;
   for (const SceneObject* o = &object; o; o = o->parent()) {
     if (o->parent()) key.push_back(o->transform().GetSiblingIndex());
@@ -49,22 +49,40 @@ std::vector<int> HierarchyKey(const SceneObject& object) {
   key.push_back(rootIndex);
   key.push_back(sceneRank);
   std::reverse(key.begin(), key.end());
-  return key;
 }
 
-void Walk(SceneObject& object, const UiPlacement& parent, int layer, std::vector<UiLayer>& layers) {
+// The layers of the last collection. Pointing and drawing collect them several times a frame,
+// so their lists are kept and refilled: a layer past `used` keeps its node list's memory.
+struct LayerStore {
+  std::vector<UiLayer> layers;
+  std::size_t used = 0;
+
+  int Add(Canvas* canvas, Canvas* root, int order) {
+    if (used == layers.size()) layers.emplace_back();
+    UiLayer& layer = layers[used];
+    layer.canvas = canvas;
+    layer.root = root;
+    layer.order = order;
+    layer.nodes.clear();
+    return static_cast<int>(used++);
+  }
+};
+
+LayerStore& Layers() {
+  static LayerStore store;
+  return store;
+}
+
+void Walk(SceneObject& object, const UiPlacement& parent, int layer, LayerStore& store) {
   if (!object.activeInHierarchy()) return;
   Canvas* canvas = object.GetComponent<Canvas>();
   if (canvas && !canvas->enabled()) return;  // a switched-off canvas hides its tree
   UiPlacement p = PlaceChild(parent, object);
-  if (canvas && canvas->overrideSorting) {
-    layers.push_back({canvas, layers[layer].root, canvas->sortingOrder, {}});
-    layer = static_cast<int>(layers.size()) - 1;
-  }
-  layers[layer].nodes.push_back({&object, p});
-  for (const auto& child : object.children()) Walk(*child, p, layer, layers);
+  if (canvas && canvas->overrideSorting)
+    layer = store.Add(canvas, store.layers[layer].root, canvas->sortingOrder);
+  store.layers[layer].nodes.push_back({&object, p});
+  for (const auto& child : object.children()) Walk(*child, p, layer, store);
 }
-
 }
 
 void Canvas::OnEnable() {
@@ -144,27 +162,38 @@ Canvas* CanvasOf(const SceneObject& object) {
   return nullptr;
 }
 
-std::vector<UiLayer> CollectUiLayers() {
-  std::vector<std::pair<std::vector<int>, Canvas*>> roots;
+std::span<const UiLayer> CollectUiLayers() {
+  // Root canvases with their sort keys; both lists keep their memory from call to call.
+  static std::vector<std::pair<std::vector<int>, Canvas*>> roots;
+  std::size_t rootCount = 0;
   std::erase_if(LiveCanvases(), [](const Ref<Canvas>& c) { return !c; });
   for (const Ref<Canvas>& ref : LiveCanvases()) {
     Canvas* c = ref.get();
-    if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.emplace_back(HierarchyKey(c->object()), c);
+    if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+    if (rootCount == roots.size()) roots.emplace_back();
+    HierarchyKey(c->object(), roots[rootCount].first);
+    roots[rootCount++].second = c;
   }
   // Hierarchy order first; the stable sort by order below keeps it among equal orders.
-  std::sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  auto rootsEnd = roots.begin() + static_cast<long>(rootCount);
+  std::sort(roots.begin(), rootsEnd, [](const auto& a, const auto& b) { return a.first < b.first; });
 
-  std::vector<UiLayer> layers;
-  for (const auto& [key, canvas] : roots) {
-    layers.push_back({canvas, canvas, canvas->sortingOrder, {}});
-    int layer = static_cast<int>(layers.size()) - 1;
+  LayerStore& store = Layers();
+  store.used = 0;
+  for (auto root = roots.begin(); root != rootsEnd; ++root) {
+    Canvas* canvas = root->second;
+    int layer = store.Add(canvas, canvas, canvas->sortingOrder);
     UiPlacement p = canvas->placement();
-    layers[layer].nodes.push_back({&canvas->object(), p});
-    for (const auto& child : canvas->object().children()) Walk(*child, p, layer, layers);
+    store.layers[layer].nodes.push_back({&canvas->object(), p});
+    for (const auto& child : canvas->object().children()) Walk(*child, p, layer, store);
   }
-  std::stable_sort(layers.begin(), layers.end(),
-                   [](const UiLayer& a, const UiLayer& b) { return a.order < b.order; });
-  return layers;
+  // Stable by order, in place: an insertion sort of the few layers (std::stable_sort would
+  // allocate a buffer at every call); a swap moves a layer's node list without copying it.
+  std::vector<UiLayer>& layers = store.layers;
+  for (std::size_t i = 1; i < store.used; ++i)
+    for (std::size_t j = i; j > 0 && layers[j - 1].order > layers[j].order; --j)
+      std::swap(layers[j - 1], layers[j]);
+  return {layers.data(), store.used};
 }
 
 std::vector<UiDrawItem> CollectUiDrawList() {

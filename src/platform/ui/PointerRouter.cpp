@@ -34,7 +34,7 @@ bool Raycastable(const Canvas& root) {
 }
 
 PointerRouter::Hit PointerRouter::HitTest(glm::vec2 screen) {
-  std::vector<UiLayer> layers = CollectUiLayers();
+  std::span<const UiLayer> layers = CollectUiLayers();
   for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
     if (!Raycastable(*layer->root)) continue;
     glm::vec2 p = layer->root->ScreenToCanvas(screen);

@@ -82,22 +82,34 @@ UiPlacement PlaceChild(const UiPlacement& parent, const SceneObject& object) {
   return p;
 }
 
-UiPlacement PlacementOf(const SceneObject& object) {
-  std::vector<const SceneObject*> chain;
-  std::size_t root = std::string::npos;
-  for (const SceneObject* o = &object; o; o = o->parent()) {
-    if (o->GetComponent<Canvas>()) root = chain.size();
-    chain.push_back(o);
-  }
+namespace {
+
+// Placement of `object` down from the topmost canvas above it, without a list of the chain (it
+// runs for every hit test and focus check, many times a frame); `underCanvas` says whether
+// there is a canvas at or above it. With none, the root stands for the screen.
+UiPlacement PlaceFromTop(const SceneObject& object, bool& underCanvas) {
+  const SceneObject* parent = object.parent();
+  bool above = false;
   UiPlacement p;
-  if (root == std::string::npos) {
-    root = chain.size() - 1;
+  if (parent) p = PlaceFromTop(*parent, above);
+  underCanvas = above;
+  if (!above)
+    if (const Canvas* canvas = object.GetComponent<Canvas>()) {
+      underCanvas = true;
+      return canvas->placement();
+    }
+  if (!parent) {
     p.local = {glm::vec2(0.0f), glm::vec2(Screen::width, Screen::height)};
-  } else {
-    p = chain[root]->GetComponent<Canvas>()->placement();
+    return p;
   }
-  for (std::size_t i = root; i-- > 0;) p = PlaceChild(p, *chain[i]);
-  return p;
+  return PlaceChild(p, object);
+}
+
+}
+
+UiPlacement PlacementOf(const SceneObject& object) {
+  bool underCanvas = false;
+  return PlaceFromTop(object, underCanvas);
 }
 
 }

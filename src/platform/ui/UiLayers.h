@@ -2,6 +2,7 @@
 // Private to the UI module: the active canvas trees flattened into layers in drawing order.
 // Drawing walks them back to front; pointer routing walks them in reverse.
 
+#include <span>
 #include <vector>
 
 #include "platform/ui/Canvas.h"
@@ -22,7 +23,9 @@ struct UiLayer {
   std::vector<UiNode> nodes;  // parents before children, earlier siblings first
 };
 
-/// Every active canvas tree, back to front. Pointers are valid until the hierarchy changes.
-std::vector<UiLayer> CollectUiLayers();
+/// Every active canvas tree, back to front. The layers are refilled by the next call (no
+/// allocation once they have grown to the UI's size); pointers are valid until the hierarchy
+/// changes.
+std::span<const UiLayer> CollectUiLayers();
 
 }

@@ -1,0 +1,77 @@
+// A running fight hits enemies every frame, many of them for the first time since their pool
+// made them: once the pools have grown to what the fight needs, a hit must not allocate.
+// Counts every allocation through operator new of this test program.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "arena/EnemyArena.h"
+
+namespace {
+long allocations = 0;
+
+void* Counted(std::size_t size) {
+  ++allocations;
+  return std::malloc(size ? size : 1);
+}
+}
+
+// Not inlined, so that the compiler pairs new and delete with each other, not with malloc and
+// free; the no-throw forms too (std::stable_sort takes its buffer through them).
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  if (void* p = Counted(size)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new[](std::size_t size) {
+  if (void* p = Counted(size)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return Counted(size);
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+  std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+
+namespace ember::test {
+namespace {
+
+TEST(FightAllocation, AFirstHitOnAPooledEnemyDoesNotAllocate) {
+  EnemyArena arena;
+  std::vector<EnemyController*> crowd;
+  for (int i = 0; i < 24; ++i)
+    crowd.push_back(
+        &arena.TakeDummy({3.0f + static_cast<float>(i % 6), 3.0f + static_cast<float>(i / 6), 0}));
+  arena.Step();
+  // The first half is hit first, so that the damage numbers' pool has grown for the second.
+  auto hit = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) crowd[i]->TakeDamage(1);
+  };
+  hit(0, crowd.size() / 2);
+  arena.StepSeconds(2.0);
+  long before = allocations;
+  hit(crowd.size() / 2, crowd.size());
+  EXPECT_EQ(allocations - before, 0);
+  for (EnemyController* e : crowd) {
+    EXPECT_EQ(e->health, 99.0f);
+    PoolResourceManager::Instance().ReturnObjectToPool(e->object(), true);
+  }
+}
+
+}
+}
