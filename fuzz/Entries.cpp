@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "app/Runtime.h"
+#include "meta/NetWorkTime.h"
 #include "meta/myPlayerModel.h"
 #include "platform/content/Content.h"
 #include "platform/content/Reflect.h"
@@ -132,11 +134,35 @@ void NumberText(const std::uint8_t* data, std::size_t size) {
   if (holder.GetComponent<ember::Text>()->text != std::to_string(damage)) Fault("damage text of " + std::to_string(damage));
 }
 
+void DateText(const std::uint8_t* data, std::size_t size) {
+  Quiet();
+  std::string_view text = Text(data, size);
+  const date::local_seconds china = NetWorkTime::FormattingChina(text);
+  if (china != NetWorkTime::kSmallestDate) {
+    // A date read is one that reads the same once written back in the header's own form.
+    const auto utc = date::sys_seconds{(china - std::chrono::hours(8)).time_since_epoch()};
+    const std::string header = date::format("%a, %d %b %Y %H:%M:%S GMT", utc);
+    if (NetWorkTime::FormattingChina(header) != china) Fault("the date " + header + " does not read back");
+    (void)NetWorkTime::ChinaToUnix(china);
+  }
+  // The offline reward between any stored time and any network time: never negative.
+  std::int64_t now = 0, stored = 0;
+  std::memcpy(&now, data, std::min(size, sizeof now));
+  if (size > sizeof now) std::memcpy(&stored, data + sizeof now, std::min(size - sizeof now, sizeof stored));
+  app::Runtime runtime;
+  ember::Prefs::SetInt64("lastLoginTime", stored);
+  NetWorkTime& time = NetWorkTime::instance();
+  const OfflineReward reward = time.OfflineFor(now);
+  if (reward.hours < 0 || reward.gold < 0) Fault("a negative offline reward");
+  if (now <= stored && reward.hours != 0) Fault("a reward for a clock set back");
+}
+
 Entry Find(std::string_view name) {
   if (name == "content") return ContentScene;
   if (name == "save") return SaveRecord;
   if (name == "settings") return Settings;
   if (name == "numbers") return NumberText;
+  if (name == "dates") return DateText;
   return nullptr;
 }
 

@@ -19,7 +19,10 @@ void Settings(const std::uint8_t* data, std::size_t size);
 /// (utlFunc), the damage number of an int.
 void NumberText(const std::uint8_t* data, std::size_t size);
 
-/// The entry point by name ("content", "save", "settings", "numbers"), or null.
+/// A date header read as China's wall-clock time, and the offline reward between two times.
+void DateText(const std::uint8_t* data, std::size_t size);
+
+/// The entry point by name ("content", "save", "settings", "numbers", "dates"), or null.
 using Entry = void (*)(const std::uint8_t*, std::size_t);
 Entry Find(std::string_view name);
 

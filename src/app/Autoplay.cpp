@@ -13,6 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/VariableJoystick.h"
 #include "platform/physics/Physics.h"
+#include "platform/services/SimulatedAdService.h"
 #include "platform/ui/UiDriver.h"
 #include "progression/LevelUpSelectionButton.h"
 #include "progression/PlayerStatUpgradeDisplay.h"
@@ -115,12 +116,12 @@ glm::vec2 Autoplay::Steer(glm::vec2 hero) {
     }
     score -= WallDanger(ahead);
     for (glm::vec2 pit : pits_)
-      if (glm::distance(ahead, pit) < kPitClearance || glm::distance(hero + direction * 0.5f, pit) < kPitClearance)
+      if (glm::distance(ahead, pit) < kPitClearance ||
+          glm::distance(hero + direction * 0.5f, pit) < kPitClearance)
         score -= 10.0f;
     // Open ground is where a careful player stays: a steady pull towards the middle.
     score -= glm::length(ahead) * 0.05f;
-    if (hasPickup && nearest > kSafeDistance)
-      score -= glm::distance(ahead, pickup) * 0.15f;
+    if (hasPickup && nearest > kSafeDistance) score -= glm::distance(ahead, pickup) * 0.15f;
     if (score > bestScore) {
       bestScore = score;
       bestDirection = direction;
@@ -134,8 +135,19 @@ glm::vec2 Autoplay::Steer(glm::vec2 hero) {
 void Autoplay::HandlePanels() {
   UIController* ui = UIController::instance.get();
   if (!ui) return;
+  // An advert on screen is watched to its reward, then closed after a moment.
+  if (AdService* ads = AdService::Existing(); ads && ads->IsShowing()) {
+    auto* simulated = dynamic_cast<SimulatedAdService*>(ads);
+    if (simulated && simulated->rewardGiven() && (secondsOnAdvert_ += Time::unscaledDeltaTime) >= 0.5f) {
+      secondsOnAdvert_ = 0.0f;
+      if (SceneObject* overlay = simulated->overlay())
+        if (Transform* close = overlay->transform().Find("关闭")) UiDriver::Click(close->object());
+    }
+    reviveUsed_ = true;  // the advert came: one revive is all the bot asks for
+    return;
+  }
   if (ui->pauseScreen && ui->pauseScreen->activeSelf()) {
-    ui->PauseUnpause();
+    if (resumesPauses) ui->PauseUnpause();
     return;
   }
   if (ui->storageNotice && ui->storageNotice->activeSelf()) {
@@ -168,11 +180,16 @@ void Autoplay::HandlePanels() {
     return;
   }
   if (ui->levelEndScreen && ui->levelEndScreen->activeSelf() && !reviveUsed_) {
-    // A person reads the end screen for a moment before pressing revive.
-    if (++framesOnEndScreen_ < 30) return;
+    // A person reads the end screen for a moment before pressing revive, and presses again
+    // now and then while the advert is still loading; after a few tries they give up.
+    if (++framesOnEndScreen_ < 30 || (framesOnEndScreen_ - 30) % 90 != 0) return;
+    if (revivePresses_ >= 6) {
+      reviveUsed_ = true;
+      return;
+    }
     if (Transform* revive = ui->levelEndScreen->transform().Find("Revive")) {
       UiDriver::Click(revive->object());
-      reviveUsed_ = true;
+      ++revivePresses_;
     }
   }
 }

@@ -27,6 +27,7 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/storage/Storage.h"
+#include "services/RewardAdScript.h"
 
 namespace app {
 namespace {
@@ -146,6 +147,7 @@ int Play(const Options& options) {
   try {
     Runtime runtime(runtimeOptions);
     if (!options.settingsFile.empty()) runtime.content().MergeSettings(options.settingsFile);
+    RewardAdScript::ReadSettings(runtime.content().settings());  // a malformed advert id stops here
     std::string scene = ChooseScene(options, runtime);
     if (!runtime.content().Exists(scene)) {
       // A folder without scenes is missing its content; a scene the user named is a bad option.
@@ -205,6 +207,7 @@ int Play(const Options& options) {
     ScreenTrail trail;
     const bool reporting = !options.report.empty();
     Autoplay bot;
+    bot.resumesPauses = options.uiActions.empty();
     UiScript script(options.uiActions);
     if (options.joystick) ember::VariableJoystick::HoldAll(*options.joystick);
     ProgressLine progress(options.progress.value_or(0.0), wallStart);

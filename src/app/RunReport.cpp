@@ -7,19 +7,21 @@
 
 #include "app/ScreenTrail.h"
 #include "arena/EnemyController.h"
+#include "arena/EnemyShooter.h"
 #include "arena/LevelManager.h"
 #include "arena/PlayerController.h"
-#include "arena/EnemyShooter.h"
 #include "arena/PlayerHealthController.h"
+#include "meta/TaskManager.h"
+#include "meta/saveControl.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "progression/CoinController.h"
 #include "progression/ExperienceLevelController.h"
-#include "meta/TaskManager.h"
+#include "progression/UIController.h"
+#include "services/storeLogin.h"
 #include "ui/ModalWindow.h"
 #include "ui/UIManager.h"
-#include "progression/UIController.h"
 #include "weapons/DamageLedger.h"
 #include "weapons/Weapon.h"
 
@@ -207,7 +209,16 @@ std::string BuildRunReport(const ReportInputs& in) {
   report["frameMs"] = FrameJson(in.frameStats);
   report["peakRssMB"] = PeakRssMB();
   report["ui"] = UiJson();
+  // The profile in memory as the run ends: what the save file holds once it is saved.
+  if (saveControl::exists() && saveControl::instance().initialized()) {
+    const myPlayerModel& pm = saveControl::instance().pm;
+    Json locked = Json::array();
+    for (const PlayerInfo& hero : pm.playerInfos) locked.push_back(hero.是否锁定);
+    report["profile"] = {{"金币", pm.金币}, {"当前选中", pm.当前选中}, {"当前地图", pm.当前地图},
+                         {"攻击力", pm.攻击力}, {"移动速度", pm.移动速度}, {"血量", pm.血量}, {"locked", locked}};
+  }
   report["ui"]["screens"] = in.screens ? in.screens->screens() : std::vector<std::string>{};
+  if (const char* gate = storeLogin::GateState()) report["storeLogin"] = gate;
   Json sounds = Json::object();
   for (const auto& [path, plays] : ember::AudioOutput::Current().playCounts())
     sounds[path.substr(path.rfind('/') + 1)] = plays;  // by clip name: "SFX/levelUp" is "levelUp"

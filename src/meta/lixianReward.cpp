@@ -8,10 +8,10 @@
 #include "meta/saveControl.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEvent.h"
+#include "services/RewardAdScript.h"
 
 using namespace ember;
 
@@ -50,11 +50,15 @@ void lixianReward::Show(const OfflineReward& reward) {
     领取文字->SetText("确定");
   }
   领取按钮->SetActive(true);
+  // Twice nothing is not worth an advert.
+  广告按钮->SetActive(reward.ok && reward.gold > 0);
 }
 
 void lixianReward::不看广告奖励() {
-  if (!reward_ || dealtWith_) return;  // still waiting, or already taken this frame
+  if (!reward_ || dealtWith_) return;  // still waiting, or already taken
   dealtWith_ = true;
+  // An advert asked for earlier must not pay this reward a second time.
+  if (RewardAdScript::exists()) RewardAdScript::instance().取消离线双倍();
   if (reward_->ok) {
     saveControl& save = saveControl::instance();
     if (save.pm.playerInfos.empty()) save.InitializeData();  // never save an empty profile over one
@@ -68,5 +72,19 @@ void lixianReward::不看广告奖励() {
 }
 
 void lixianReward::看广告奖励() {
-  Log::Warning("lixianReward: rewarded adverts are not available yet; nothing is paid");
+  if (!reward_ || !reward_->ok || reward_->gold <= 0 || dealtWith_) return;
+  RewardAdScript& ads = RewardAdScript::instance();
+  const bool ready = ads.广告就绪();
+  Ref<lixianReward> self(this);
+  // The advert's reward pays twice the gold and closes the panel; closing the advert early
+  // leaves the panel as it was, both buttons still there.
+  ads.离线双倍(reward_->gold, reward_->networkTime, [self] {
+    if (lixianReward* panel = self.get()) {
+      panel->dealtWith_ = true;
+      Destroy(panel->object());
+    }
+  });
+  if (!ready)
+    消息->SetText(fmt::format("您离线了{}小时，获得了{}金币的奖励！\n广告尚未就绪，请稍后再试",
+                              reward_->hours, reward_->gold));
 }

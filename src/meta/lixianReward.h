@@ -1,9 +1,10 @@
 #pragma once
 // The offline-reward panel ("TopDownScroll/离线父物体"): when it opens it asks NetWorkTime for
 // the offline computation, showing "正在获取网络时间…" until the answer comes; then it shows the
-// hours and the gold with the reward button, or, when the network time could not be had, says
-// so with one button that only closes it. Taking the reward adds the gold to the profile, saves
-// it, stores the network time as "lastLoginTime" and closes the panel.
+// hours and the gold with the reward button and, when gold is due, the advert button that pays it
+// twice; or, when the network time could not be had, says so with one button that only closes
+// it. Taking the reward (plain, or through the advert's reward) adds the gold to the profile,
+// saves it, stores the network time as "lastLoginTime" and closes the panel; it is paid once.
 
 #include <optional>
 
@@ -21,7 +22,7 @@ class lixianReward : public ember::Component {
   /// The button of 不看广告奖励 and its label (领取, or 确定 when nothing is due).
   ember::Ref<ember::SceneObject> 领取按钮;
   ember::Ref<ember::Text> 领取文字;
-  /// The button of 看广告奖励: hidden while the game has no rewarded advert.
+  /// The button of 看广告奖励, shown when gold is due.
   ember::Ref<ember::SceneObject> 广告按钮;
 
   template <class V>
@@ -37,8 +38,9 @@ class lixianReward : public ember::Component {
 
   /// Takes the reward (when one is due) and closes the panel; does nothing while waiting.
   void 不看广告奖励();
-  /// The reward paid twice through a rewarded advert; the game has none yet, so its button
-  /// stays hidden and this only logs a warning.
+  /// The reward paid twice through the rewarded advert "离线" (RewardAdScript pays it when the
+  /// advert's reward is earned, then the panel closes). Without an advert ready the message says
+  /// so and the next advert is on its way.
   void 看广告奖励();
 
   /// The answer shown, once it has come.

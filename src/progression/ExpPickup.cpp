@@ -1,10 +1,15 @@
 #include "progression/ExpPickup.h"
 
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
 #include "arena/PlayerController.h"
 #include "arena/PlayerHealthController.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/LineRenderer.h"
 #include "pool/PoolResourceManager.h"
 #include "progression/ExperienceLevelController.h"
 
@@ -50,11 +55,29 @@ void ExpPickup::FlyToHero() {
 void ExpPickup::ResetToTemplate() {
   flight_ = {};
   moveSpeed = templateMoveSpeed_;
+  if (LineRenderer* line = streak.get()) line->object().SetActive(false);
 }
 
 void ExpPickup::Update() {
+  glm::vec3 before = transform().position();
   flight_.Step(transform(), player_.get(), moveSpeed, timeBetweenChecks, Time::deltaTime);
-  if (flight_.movingToPlayer) LeaveGround();
+  if (flight_.movingToPlayer) {
+    LeaveGround();
+    DrawStreak(before);
+  }
+}
+
+void ExpPickup::DrawStreak(glm::vec3 from) {
+  LineRenderer* line = streak.get();
+  if (!line || line->positionCount() < 2) return;
+  glm::vec3 here = transform().position();
+  glm::vec3 moved = here - from;
+  float length = glm::length(moved);
+  if (length <= 0.0f) return;  // frozen (a level-up): the streak stays as it was
+  if (!line->object().activeSelf()) line->object().SetActive(true);
+  float tail = std::min(streakMax, streakPerSpeed * moveSpeed);
+  line->SetPosition(0, here);
+  line->SetPosition(1, here - moved / length * tail);
 }
 
 void ExpPickup::OnTriggerEnter2D(Collider2D& other) {

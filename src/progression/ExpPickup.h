@@ -6,6 +6,9 @@
 #include "progression/PickupFlight.h"
 
 class PlayerController;
+namespace ember {
+class LineRenderer;
+}
 
 class ExpPickup : public ember::Component {
  public:
@@ -14,6 +17,11 @@ class ExpPickup : public ember::Component {
   float moveSpeed = 5.0f;
   /// Seconds between range tests.
   float timeBetweenChecks = 0.2f;
+  /// The streak drawn behind the gem while it flies to the hero (shown only then); may be null.
+  ember::Ref<ember::LineRenderer> streak;
+  /// The streak's length in world units per unit of speed, at most `streakMax`.
+  float streakPerSpeed = 0.05f;
+  float streakMax = 0.7f;
 
   void Awake() override;
   void Start() override;
@@ -40,11 +48,15 @@ class ExpPickup : public ember::Component {
     v("expValue", expValue);
     v("moveSpeed", moveSpeed);
     v("timeBetweenChecks", timeBetweenChecks);
+    v("streak", streak);
+    v("streakPerSpeed", streakPerSpeed);
+    v("streakMax", streakMax);
   }
 
  private:
   void ResetToTemplate();
   void LeaveGround();
+  void DrawStreak(glm::vec3 from);
   PickupFlight flight_;
   bool onGround_ = false;
   unsigned drops_ = 0;

@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "pool/PoolResourceManager.h"
 #include "progression/ExpPickup.h"
+#include "progression/LevelUpBurst.h"
 #include "progression/LevelUpSelectionButton.h"
 #include "progression/PlayerStatController.h"
 #include "progression/SFXManager.h"
@@ -72,6 +73,7 @@ void ExperienceLevelController::LevelUp() {
   UIController& ui = *UIController::instance;
   ui.levelUpPanel->SetActive(true);
   Time::timeScale = 0.0f;
+  if (LevelUpBurst::instance) LevelUpBurst::instance->Burst();
 
   weaponsToUpgrade.clear();
   PlayerController& hero = *PlayerController::instance;

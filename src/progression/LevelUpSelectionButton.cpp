@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <iterator>
 
 #include "arena/PlayerController.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEvent.h"
+#include "progression/LevelUpBurst.h"
 #include "progression/UIController.h"
 #include "weapons/Weapon.h"
 
@@ -51,6 +53,11 @@ void LevelUpSelectionButton::SelectUpgrade() {
     weapon->LevelUp();
   else
     PlayerController::instance->AddWeapon(*weapon);
-  UIController::instance->levelUpPanel->SetActive(false);
+  UIController& ui = *UIController::instance;
+  ui.levelUpPanel->SetActive(false);
   Time::timeScale = 1.0f;
+  if (LevelUpBurst* burst = LevelUpBurst::instance.get()) {
+    auto card = std::find(ui.levelUpButtons.begin(), ui.levelUpButtons.end(), this);
+    burst->FlashCard(static_cast<int>(card - ui.levelUpButtons.begin()));
+  }
 }

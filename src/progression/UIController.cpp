@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/services/AdService.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
@@ -29,6 +30,7 @@
 #include "progression/LevelUpSelectionButton.h"
 #include "progression/PlayerStatController.h"
 #include "progression/PlayerStatUpgradeDisplay.h"
+#include "services/RewardAdScript.h"
 #include "weapons/DamageLedger.h"
 #include "weapons/Weapon.h"
 
@@ -97,6 +99,18 @@ void UIController::OnDestroy() {
 }
 
 void UIController::Update() {
+  // The run waits behind an advert on screen, and Escape is the advert's (it closes it).
+  if (const AdService* ads = AdService::Existing(); ads && ads->IsShowing()) {
+    if (Time::timeScale != 0.0f) {
+      Time::timeScale = 0.0f;
+      pausedForAdvert_ = true;
+    }
+    return;
+  }
+  if (pausedForAdvert_) {
+    pausedForAdvert_ = false;
+    if (!levelUpPanel->activeSelf() && !pauseScreen->activeSelf()) Time::timeScale = 1.0f;
+  }
   // A gamepad's Start is its Escape.
   if (!Keyboard::GetKeyDown(Key::Escape) && !Gamepad::GetButtonDown(GamepadButton::Start)) return;
   // Escape first closes the settings panel, back to the pause screen under it.
@@ -224,8 +238,11 @@ void UIController::PurchaseMaxWeapons() {
 }
 
 void UIController::复活() {
-  Log::Info("复活: rewarded adverts are not available in this build yet");
-  if (!reviveNotice) return;
+  RewardAdScript& ads = RewardAdScript::instance();
+  const bool ready = ads.广告就绪();
+  ads.ShowRewardAD("復活");
+  if (ready || !reviveNotice) return;
+  // Nothing to show yet (the next advert is still loading): say so, rather than a dead button.
   reviveNotice->SetActive(true);
   StopRoutine(noticeRoutine_);
   noticeRoutine_ = StartRoutine(*this, HideReviveNotice());

@@ -33,7 +33,7 @@ class UIController : public ember::Component {
   std::vector<ember::Ref<LevelUpSelectionButton>> levelUpButtons;
   ember::Ref<PlayerStatUpgradeDisplay> moveSpeedUpgradeDisplay, healthUpgradeDisplay,
       pickupRangeUpgradeDisplay, maxWeaponsUpgradeDisplay;
-  /// Shown for a few seconds of real time when revive is pressed and no advert can be shown.
+  /// Shown for a few seconds of real time when revive is pressed and no advert is ready.
   ember::Ref<ember::SceneObject> reviveNotice;
   /// Tells the player, once, that a save file could not be read and was kept aside; its text
   /// is `storageNoticeText` and its button calls DismissStorageNotice. The run goes on under it.
@@ -74,8 +74,8 @@ class UIController : public ember::Component {
   void PurchasePickupRange();
   void PurchaseMaxWeapons();
 
-  /// The revive button: asks for a rewarded advert. The advert service is not part of the run
-  /// yet, so it shows `reviveNotice` saying that adverts are not available.
+  /// The revive button: asks for the rewarded advert "復活" (its reward revives the hero). When
+  /// no advert is ready yet it shows `reviveNotice` for a moment; the next advert is on its way.
   void 复活();
 
   /// "时间: m:ss".
@@ -127,5 +127,6 @@ class UIController : public ember::Component {
   std::vector<ember::Ref<ember::SceneObject>> hiddenByPause_;
   ember::Ref<ember::SceneObject> settingsPanel_;
   int focusListener_ = 0;
-  int shownSecond_ = -1;  // the whole second the time text shows
+  bool pausedForAdvert_ = false;  // the time scale was set to 0 while an advert shows
+  int shownSecond_ = -1;          // the whole second the time text shows
 };

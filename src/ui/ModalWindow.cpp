@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/input/Keyboard.h"
+#include "platform/services/AdService.h"
 #include "ui/resourceController.h"
 
 namespace {
@@ -103,6 +104,9 @@ void ModalWindowBase::LayOutButtons() {
 void ModalWindowBase::OnBeforeShow() {}
 
 void ModalWindowBase::CheckIgnorableForClose() {
+  // Escape over an advert on screen is the advert's: it closes that, not the window below.
+  const ember::AdService* ads = ember::AdService::Existing();
+  if (ads && ads->IsShowing()) return;
   if (ember::Keyboard::GetKeyDown(ember::Key::Escape) && created_ && ignorable) {
     ember::Log::Info("------------");
     CloseWindow();

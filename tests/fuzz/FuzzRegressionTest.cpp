@@ -38,7 +38,7 @@ const fs::path kRoot = fs::path(EMBER_TEST_SOURCE_DIR) / "..";
 }
 
 TEST(FuzzRegressions, KeptFindingsEndInTheReadersOwnErrors) {
-  for (const char* target : {"content", "save", "settings", "numbers"})
+  for (const char* target : {"content", "save", "settings", "numbers", "dates"})
     for (const fs::path& file : Inputs(kRoot / "fuzz" / "regressions" / target)) Replay(target, file);
 }
 
@@ -49,5 +49,5 @@ TEST(FuzzRegressions, TheContentDocumentsPassEveryReader) {
   documents.push_back(kRoot / "content" / "settings.json");
   ASSERT_GE(documents.size(), 2u);
   for (const fs::path& file : documents)
-    for (const char* target : {"content", "save", "settings", "numbers"}) Replay(target, file);
+    for (const char* target : {"content", "save", "settings", "numbers", "dates"}) Replay(target, file);
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "meta/NetWorkTime.h"
@@ -12,8 +13,10 @@
 #include "meta/saveControl.h"
 #include "platform/content/Serialize.h"
 #include "platform/core/Application.h"
+#include "platform/services/SimulatedAdService.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/UI.h"
+#include "services/RewardAdScript.h"
 #include "support/Harness.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -90,7 +93,7 @@ TEST_F(LixianRewardTest, TheRewardIsShownPaidAndTheTimeStored) {
   StepUntilAnswered(panel);
   EXPECT_EQ(Message(), "您离线了2小时，获得了200金币的奖励！");
   EXPECT_EQ(Find("框/不看广告奖励/文字")->GetComponent<Text>()->text, "领取奖励");
-  EXPECT_FALSE(Find("框/看广告奖励")->activeSelf()) << "no rewarded advert yet";
+  EXPECT_TRUE(Find("框/看广告奖励")->activeSelf()) << "gold is due: an advert may double it";
 
   ASSERT_TRUE(UiDriver::ClickPath(std::string(kPanel) + "/框/不看广告奖励")) << UiDriver::lastFailure();
   ASSERT_TRUE(UiDriver::ClickPath(std::string(kPanel) + "/框/不看广告奖励")) << "a second press, same frame";
@@ -99,6 +102,71 @@ TEST_F(LixianRewardTest, TheRewardIsShownPaidAndTheTimeStored) {
   EXPECT_EQ(Prefs::GetInt64("lastLoginTime"), kNewYear2024);
   world.Step();
   EXPECT_EQ(world.engine().activeScene().Find(kPanel, true), nullptr) << "the panel closed";
+}
+
+// The advert button: its reward pays twice the gold once and closes the panel; an advert closed
+// early pays nothing, and the plain button then pays once, whatever the advert sends later.
+class LixianRewardAdvertTest : public LixianRewardTest {
+ protected:
+  LixianRewardAdvertTest() {
+    auto service = std::make_unique<SimulatedAdService>();
+    ads = service.get();
+    AdService::Install(std::move(service));
+    server = std::make_unique<LoopbackHttpServer>(
+        HttpReply{.headers = {{"Date", "Mon, 01 Jan 2024 00:00:00 GMT"}}});
+    std::ofstream(world.dataDir() / "settings.json")
+        << R"({"adLoadDelaySeconds": 0.5, "adCountdownSeconds": 1, "timeServer": ")" << server->url()
+        << R"("})";
+    world.content().MergeSettings(world.dataDir() / "settings.json");
+    Prefs::SetInt64("lastLoginTime", kNewYear2024 - 2 * 3600);
+    RewardAdScript::instance().开始();
+  }
+  ~LixianRewardAdvertTest() override { AdService::Install(nullptr); }
+
+  lixianReward& OpenAnsweredPanel() {
+    lixianReward& panel = OpenPanel();
+    StepUntilAnswered(panel);
+    world.StepSeconds(0.6);  // the advert has loaded
+    return panel;
+  }
+  bool Press(const std::string& button) { return UiDriver::ClickPath(std::string(kPanel) + "/框/" + button); }
+
+  SimulatedAdService* ads = nullptr;
+  std::unique_ptr<LoopbackHttpServer> server;
+};
+
+TEST_F(LixianRewardAdvertTest, TheAdvertsRewardPaysTwiceOnceAndClosesThePanel) {
+  OpenAnsweredPanel();
+  ASSERT_TRUE(Press("看广告奖励")) << UiDriver::lastFailure();
+  ASSERT_TRUE(ads->IsShowing());
+  EXPECT_FALSE(Press("不看广告奖励")) << "under the advert";
+  world.StepSeconds(1.2);
+  EXPECT_EQ(saveControl::instance().pm.金币, 50 + 2 * 200);
+  EXPECT_EQ(StoredGold(), 450);
+  EXPECT_EQ(Prefs::GetInt64("lastLoginTime"), kNewYear2024);
+  EXPECT_EQ(world.engine().activeScene().Find(kPanel, true), nullptr) << "the panel closed";
+  ASSERT_TRUE(UiDriver::ClickPath("广告/关闭")) << UiDriver::lastFailure();
+  world.StepSeconds(1.0);
+  EXPECT_EQ(saveControl::instance().pm.金币, 450);
+  EXPECT_EQ(RewardAdScript::instance().rewardsPaid("离线"), 1);
+}
+
+TEST_F(LixianRewardAdvertTest, AnAdvertClosedEarlyPaysNothingAndThePlainRewardIsPaidOnce) {
+  OpenAnsweredPanel();
+  ASSERT_TRUE(Press("看广告奖励")) << UiDriver::lastFailure();
+  world.StepSeconds(0.3);
+  ASSERT_TRUE(UiDriver::ClickPath("广告/关闭")) << UiDriver::lastFailure();
+  world.Step();
+  EXPECT_EQ(saveControl::instance().pm.金币, 50);
+  ASSERT_NE(world.engine().activeScene().Find(kPanel, true), nullptr) << "the panel waits";
+
+  ASSERT_TRUE(Press("不看广告奖励")) << UiDriver::lastFailure();
+  EXPECT_EQ(saveControl::instance().pm.金币, 250);
+  // A reward that still arrives for the key "离线" finds nothing to pay.
+  ads->rewardEarned.Send({});
+  world.Step(3);
+  EXPECT_EQ(saveControl::instance().pm.金币, 250);
+  EXPECT_EQ(StoredGold(), 250);
 }
 
 TEST_F(LixianRewardTest, WithoutNetworkTimeNothingIsPaidAndTheStoredTimeStays) {

@@ -52,10 +52,16 @@ TEST_F(ExperienceTest, GemsWaitOutOfRangeThenFlyAtTheirSpeedPlusTheHeros) {
   ASSERT_NE(gem, nullptr);
   EXPECT_EQ(gem->transform().position(), glm::vec3(5, 0, 0));
   EXPECT_FALSE(gem->GetComponent<ExpPickup>()->movingToPlayer());
-  hero.transform().SetPosition({4, 0, 0});
-  arena.Step(13);  // the next range test within 0.2 s
-  EXPECT_TRUE(gem->GetComponent<ExpPickup>()->movingToPlayer() || !gem->activeSelf());
-  arena.Step(10);
+  SceneObject* streak = gem->transform().Find("Streak") ? &gem->transform().Find("Streak")->object() : nullptr;
+  ASSERT_NE(streak, nullptr);
+  EXPECT_FALSE(streak->activeSelf()) << "no streak while it lies still";
+  hero.transform().SetPosition({3.6f, 0, 0});
+  // The next range test comes within 0.2 s.
+  for (int frame = 0; frame < 13 && !gem->GetComponent<ExpPickup>()->movingToPlayer(); ++frame) arena.Step();
+  ASSERT_TRUE(gem->GetComponent<ExpPickup>()->movingToPlayer());
+  arena.Step();
+  EXPECT_TRUE(streak->activeSelf()) << "a streak follows the flying gem";
+  arena.Step(40);
   EXPECT_EQ(xp.currentExperience, 1);
   EXPECT_FALSE(gem->activeSelf()) << "handed back to its pool";
 
@@ -64,6 +70,7 @@ TEST_F(ExperienceTest, GemsWaitOutOfRangeThenFlyAtTheirSpeedPlusTheHeros) {
   arena.Step(30);
   EXPECT_EQ(gem->transform().position(), glm::vec3(-5, 5, 0));
   EXPECT_FALSE(gem->GetComponent<ExpPickup>()->movingToPlayer());
+  EXPECT_FALSE(streak->activeSelf()) << "the streak went with the last flight";
 }
 
 TEST_F(ExperienceTest, PastTheLastLevelGemsChangeNothing) {

@@ -4,6 +4,7 @@
 
 #include "arena/PlayerController.h"
 #include "platform/input/Keyboard.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
 #include "progression/CoinController.h"
@@ -107,6 +108,31 @@ TEST_F(LevelUpChoiceTest, ThePanelIgnoresPressesInItsFirstMoment) {
   arena.Step();
   Keyboard::Release(Key::Escape);
   EXPECT_TRUE(ui.pauseScreen->activeSelf()) << "Escape is not held back";
+}
+
+// The celebration around the panel: a ring bursts from the hero and spreads while the run is
+// frozen, the cards slide up into place, and the picked card flashes over the resumed run.
+TEST_F(LevelUpChoiceTest, ALevelUpBurstsARingAndThePickedCardFlashes) {
+  SceneObject& ring = arena.Object("Player/LevelRing");
+  SceneObject& cards = arena.Object("Canvas/LevelUpPanel/Choices");
+  glm::vec2 rest = cards.GetComponent<RectTransform>()->anchoredPosition;
+  LevelUpNow();
+  ASSERT_TRUE(ui.levelUpPanel->activeSelf());
+  ASSERT_TRUE(ring.activeSelf());
+  float firstScale = ring.transform().localScale().x;
+  EXPECT_LT(cards.GetComponent<RectTransform>()->anchoredPosition.y, rest.y) << "the cards start below";
+  arena.StepSeconds(0.3);
+  EXPECT_GT(ring.transform().localScale().x, firstScale) << "it spreads in real time";
+  arena.StepSeconds(0.4);
+  EXPECT_FALSE(ring.activeSelf()) << "and is gone before the panel takes presses for long";
+  EXPECT_EQ(cards.GetComponent<RectTransform>()->anchoredPosition, rest);
+
+  ASSERT_TRUE(UiDriver::Click(ui.levelUpButtons[1]->object()));
+  SceneObject& flash = arena.Object("Canvas/CardFlash/Choices/Flash1");
+  EXPECT_TRUE(flash.activeSelf()) << "the picked card flashes";
+  EXPECT_FALSE(arena.Object("Canvas/CardFlash/Choices/Flash0").activeSelf());
+  arena.StepSeconds(0.5);
+  EXPECT_FALSE(flash.activeSelf());
 }
 
 TEST_F(LevelUpChoiceTest, AButtonNeverFilledDoesNothing) {

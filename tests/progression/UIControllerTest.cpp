@@ -7,13 +7,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "arena/EnemyController.h"
 #include "arena/PlayerHealthController.h"
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/services/SimulatedAdService.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
+#include "pool/PoolResourceManager.h"
 #include "progression/ExperienceLevelController.h"
 #include "progression/UIController.h"
 #include "support/Arena.h"
@@ -117,31 +120,60 @@ TEST(UIControllerTest, MenuButtonsShowOnlyWhenTheMenuSceneExists) {
   }
 }
 
-TEST(UIControllerTest, ReviveSaysThatNoAdvertCanBeShown) {
+TEST(UIControllerTest, ReviveWaitsForAnAdvertAndItsRewardRevivesTheHero) {
+  auto service = std::make_unique<SimulatedAdService>();
+  SimulatedAdService& ads = *service;
+  AdService::Install(std::move(service));
+  struct Uninstall {
+    ~Uninstall() { AdService::Install(nullptr); }
+  } uninstall;
   Arena arena;
-  arena.StopEnemies();
+  std::ofstream(arena.dataDir() / "ads.json") << R"({"adLoadDelaySeconds": 0.5, "adCountdownSeconds": 1})";
+  arena.content().MergeSettings(arena.dataDir() / "ads.json");
   UIController& ui = *UIController::instance;
+  PlayerHealthController& hero = *PlayerHealthController::instance;
+  arena.StepSeconds(4.0);  // enemies come
   DieAndWaitForTheEndScreen(arena);
+  ASSERT_GT(EnemyController::activeCount(), 0);
   SceneObject& endScreen = *ui.levelEndScreen;
-  auto saysNoAdvert = [&] {
+  auto saysNotReady = [&] {
     for (const std::string& drawn : DrawnInside(endScreen))
-      if (drawn.find("广告暂不可用") != std::string::npos) return true;
+      if (drawn.find("广告尚未就绪") != std::string::npos) return true;
     return false;
   };
-  EXPECT_FALSE(saysNoAdvert());
 
+  // A run started in the arena starts the advert service at the first press: nothing is ready.
   ASSERT_TRUE(UiDriver::ClickPath("Canvas/EndScreen/Revive")) << UiDriver::lastFailure();
   arena.Step();
-  EXPECT_TRUE(saysNoAdvert());
-  EXPECT_FALSE(PlayerHealthController::instance->object().activeSelf()) << "no revive without an advert";
-  EXPECT_TRUE(endScreen.activeSelf());
-  arena.StepSeconds(2.0);
-  ASSERT_TRUE(UiDriver::ClickPath("Canvas/EndScreen/Revive")) << "pressed again, the notice stays longer";
-  arena.StepSeconds(2.0);
-  EXPECT_TRUE(saysNoAdvert());
-  arena.StepSeconds(1.0);
-  EXPECT_FALSE(saysNoAdvert()) << "a notice, not a fixture";
-  EXPECT_TRUE(endScreen.activeSelf());
+  EXPECT_TRUE(saysNotReady());
+  EXPECT_FALSE(ads.IsShowing());
+  EXPECT_FALSE(hero.object().activeSelf()) << "no revive without an advert";
+  arena.StepSeconds(3.0);
+  EXPECT_FALSE(saysNotReady()) << "a notice, not a fixture";
+
+  ASSERT_TRUE(UiDriver::ClickPath("Canvas/EndScreen/Revive")) << UiDriver::lastFailure();
+  ASSERT_TRUE(ads.IsShowing());
+  arena.Step();
+  EXPECT_EQ(Time::timeScale, 0.0f) << "the run waits behind the advert";
+  arena.StepSeconds(0.5);
+  EXPECT_FALSE(hero.object().activeSelf()) << "no reward before the countdown's end";
+
+  arena.StepSeconds(0.6);
+  EXPECT_TRUE(hero.object().activeSelf());
+  EXPECT_EQ(hero.currentHealth, hero.maxHealth);
+  EXPECT_EQ(hero.revives(), 1);
+  EXPECT_FALSE(endScreen.activeSelf());
+  EXPECT_EQ(EnemyController::activeCount(), 0) << "every pooled object went";
+  EXPECT_EQ(PoolResourceManager::Instance().poolCount(), 0u);
+
+  PressEscape(arena);  // closes the advert; the pause screen stays shut
+  EXPECT_FALSE(ads.IsShowing());
+  EXPECT_FALSE(ui.pauseScreen->activeSelf());
+  EXPECT_EQ(Time::timeScale, 1.0f) << "the run goes on";
+  const std::string before = ui.timeText->text;
+  arena.StepSeconds(1.5);
+  EXPECT_NE(ui.timeText->text, before);
+  EXPECT_TRUE(hero.object().activeSelf());
 }
 
 // A save file the game could not read is kept aside; the first screen says so once, and the

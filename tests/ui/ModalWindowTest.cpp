@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/input/Keyboard.h"
+#include "platform/services/SimulatedAdService.h"
 #include "platform/ui/UI.h"
 #include "support/Harness.h"
 #include "ui/InputModalWindow.h"
@@ -104,6 +107,27 @@ TEST_F(ModalWindowTest, OnlyAnIgnorableWindowClosesOnEscapeBackdropAndCloseButto
     StepPastClose();
     ASSERT_EQ(Find("SimpleModalWindow"), nullptr);
   }
+}
+
+TEST_F(ModalWindowTest, EscapeOverAnAdvertClosesTheAdvertAndLeavesTheWindow) {
+  auto service = std::make_unique<SimulatedAdService>(SimulatedAdOptions{.loadDelaySeconds = 0});
+  SimulatedAdService& ads = *service;
+  AdService::Install(std::move(service));
+  struct Uninstall {
+    ~Uninstall() { AdService::Install(nullptr); }
+  } uninstall;
+  SimpleModalWindow* window = SimpleModalWindow::Create(true);
+  window->SetHeader("提示").SetNoImageBody("正文").Show();
+  ads.Start("a0123456789abc", "");
+  ads.Load("b0123456789abc", {});
+  world.StepSeconds(0.5);
+  ads.Show("b0123456789abc");
+  ASSERT_TRUE(ads.IsShowing());
+  PressEscape();
+  EXPECT_FALSE(ads.IsShowing());
+  EXPECT_TRUE(window->Visible());
+  PressEscape();
+  EXPECT_FALSE(window->Visible()) << "the next Escape is the window's";
 }
 
 TEST_F(ModalWindowTest, AnInputWindowCallsBackOnceWithTheTypedText) {

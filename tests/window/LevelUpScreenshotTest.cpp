@@ -38,6 +38,8 @@ TEST(LevelUpScreenshotTest, ThePanelShowsChoicesAndStatWidgets) {
                   ui.pickupRangeUpgradeDisplay.get(), ui.maxWeaponsUpgradeDisplay.get()})
     EXPECT_EQ(w->valueText->text.rfind("Value: ", 0), 0u);
 
+  // The burst's ring, the darkening backdrop and the cards' slide are over in well under a second.
+  arena.StepSeconds(0.8);
   SdlFrame frame;
   ASSERT_TRUE(sdl.ReadFrame(frame)) << sdl.error();
   // Ink of the texts where they stand: the three gold name lines, the four stat values, over an

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <unordered_set>
@@ -10,6 +11,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/net/Http.h"
+#include "platform/services/StoreLogin.h"
 
 #ifndef EMBER_SOURCE_CONTENT
 #define EMBER_SOURCE_CONTENT "content"
@@ -89,6 +91,28 @@ double ReadTimeout(const Json& settings, const char* key, double fallback, ReadC
   return seconds;
 }
 
+// The store's settings, when present: a client id, a client token (which may also come from the
+// environment, and is never shown in a message) and an https server address.
+void CheckStoreSettings(const Json& settings, ReadContext& ctx) {
+  using Check = std::string (*)(const std::string&);
+  const std::pair<const char*, Check> checks[] = {
+      {"clientID", CheckClientId}, {"clientToken", CheckClientToken}, {"storeServer", CheckStoreServer}};
+  for (const auto& [key, check] : checks) {
+    auto it = settings.find(key);
+    if (it == settings.end()) continue;
+    ctx.Push(key);
+    if (!it->is_string()) ctx.Fail("expected a string");
+    const std::string value = it->get<std::string>();
+    // An empty token is one not supplied (the simulated store needs none).
+    const bool unset = value.empty() && std::string_view(key) == "clientToken";
+    if (std::string problem = unset ? std::string() : check(value); !problem.empty()) ctx.Fail(problem);
+    ctx.Pop();
+  }
+  if (const char* token = std::getenv("EMBER_CLIENT_TOKEN"); token && *token)
+    if (std::string problem = CheckClientToken(token); !problem.empty())
+      throw ContentError("environment", "EMBER_CLIENT_TOKEN", problem);
+}
+
 void WarnUnknownSettings(const Json& settings, const std::string& file) {
   if (!settings.is_object()) return;
   for (const auto& [key, value] : settings.items())
@@ -126,6 +150,7 @@ void ApplySettings(const Json& settings, const std::string& file) {
     if (!it->is_string()) ctx.Fail("expected the time server's address as a string");
     ctx.Pop();
   }
+  CheckStoreSettings(settings, ctx);
   HttpOptions http;
   http.connectTimeoutSeconds =
       ReadTimeout(settings, "httpConnectTimeoutSeconds", http.connectTimeoutSeconds, ctx);

@@ -412,6 +412,9 @@ void Engine::EndOfFrame() {
   }
   if (!loads_.empty()) {
     AsyncLoad& load = loads_.front();
+    // With a fixed frame time a run must not depend on how fast the worker reads the scene: the
+    // frame waits for it, so the scene changes in the same frame on every machine.
+    if (deterministic()) load.prepared.wait();
     if (load.prepared.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
       load.state->progress = 0.9f;
       if (load.state->allowSceneActivation) {

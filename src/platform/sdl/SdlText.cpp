@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/core/Log.h"
 
@@ -111,6 +113,31 @@ TTF_Font* SdlText::Font(const TextRequest& request) {
   return it->second;
 }
 
+namespace {
+
+// Marks that never begin a line: closing punctuation, full-width and ASCII.
+bool OpensNoLine(const std::string& text, std::size_t at) {
+  static constexpr std::string_view kMarks[] = {"，", "。", "、", "；", "：", "？", "！", "）", "」", "』", "”", "’",
+                                                "》", "…", ",", ".", ";", ":", "!", "?", ")"};
+  std::string_view rest(text);
+  rest.remove_prefix(at);
+  for (std::string_view mark : kMarks)
+    if (rest.substr(0, mark.size()) == mark) return true;
+  return false;
+}
+
+// The byte where the character before `at` starts; `at` itself when that would leave the line
+// empty (a line holds one character at least).
+std::size_t StartOfPrevious(const std::string& text, std::size_t at) {
+  std::size_t start = at;
+  do {
+    --start;
+  } while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80);
+  return start == 0 ? at : start;
+}
+
+}
+
 std::vector<std::string> SdlText::Lines(TTF_Font* font, const TextRequest& request) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -128,9 +155,13 @@ std::vector<std::string> SdlText::Lines(TTF_Font* font, const TextRequest& reque
         TTF_MeasureUTF8(font, rest.c_str(), request.wrapWidth, &extent, &count);
         std::size_t take = BytesOf(rest, 0, std::max(count, 1));  // a line holds one character at least
         if (take < rest.size()) {
-          // Latin words break at their last space when there is one; CJK breaks anywhere.
+          // Latin words break at their last space when there is one; CJK breaks anywhere, except
+          // before a closing mark, which stays with the character before it.
           std::size_t space = rest.rfind(' ', take);
-          if (space != std::string::npos && space > 0 && rest[take] != ' ') take = space;
+          if (space != std::string::npos && space > 0 && rest[take] != ' ')
+            take = space;
+          else if (OpensNoLine(rest, take))
+            take = StartOfPrevious(rest, take);
         }
         lines.push_back(rest.substr(0, take));
         at += take;

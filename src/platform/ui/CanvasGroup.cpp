@@ -5,12 +5,14 @@
 #include "platform/content/Reflect.h"
 #include "platform/core/Time.h"
 #include "platform/render/Animation.h"
+#include "platform/ui/RectTransform.h"
 
 namespace ember {
 
 EMBER_COMPONENT(CanvasGroup);
 EMBER_COMPONENT(ShowHideAnimation);
 EMBER_COMPONENT(FadeAnimation);
+EMBER_COMPONENT(SlideIn);
 
 float GroupAlphaOf(const SceneObject& object) {
   float alpha = 1.0f;
@@ -57,6 +59,31 @@ void FadeAnimation::Update() {
     g->alpha = std::min(1.0f, g->alpha + step);
   else if (animator->GetBool("fadeout"))
     g->alpha = std::max(0.0f, g->alpha - step);
+}
+
+void SlideIn::OnEnable() {
+  RectTransform* rect = object().GetComponent<RectTransform>();
+  if (!rect) return;
+  if (!haveRest_) {
+    rest_ = rect->anchoredPosition;
+    haveRest_ = true;
+  }
+  elapsed_ = 0.0f;
+  Apply();
+}
+
+void SlideIn::Update() {
+  if (!isPlaying()) return;
+  elapsed_ = std::min(duration, elapsed_ + Time::unscaledDeltaTime);
+  Apply();
+}
+
+void SlideIn::Apply() {
+  RectTransform* rect = object().GetComponent<RectTransform>();
+  if (!rect || !haveRest_) return;
+  float t = duration > 0.0f ? elapsed_ / duration : 1.0f;
+  float left = (1.0f - t) * (1.0f - t) * (1.0f - t);
+  rect->anchoredPosition = rest_ + offset * left;
 }
 
 }

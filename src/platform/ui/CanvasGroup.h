@@ -15,8 +15,13 @@
 //
 //   { "type": "Animator" }, { "type": "CanvasGroup", "alpha": 0 },
 //   { "type": "FadeAnimation", "group": "#Fade:CanvasGroup" }
+//
+// SlideIn: each time its object is switched on, its RectTransform comes from `offset` away to
+// where content placed it, in `duration` seconds of real time, eased out.
 
 #include <string>
+
+#include <glm/vec2.hpp>
 
 #include "platform/core/SceneObject.h"
 
@@ -84,6 +89,29 @@ class FadeAnimation : public Component {
   }
 
   void Update() override;
+};
+
+class SlideIn : public Component {
+ public:
+  /// Where the slide starts, from the resting place, in the parent's units.
+  glm::vec2 offset{0.0f, -400.0f};
+  float duration = 0.25f;
+
+  template <class V>
+  void Reflect(V& v) {
+    v("offset", offset);
+    v("duration", duration);
+  }
+
+  void OnEnable() override;
+  void Update() override;
+  bool isPlaying() const { return elapsed_ < duration; }
+
+ private:
+  void Apply();
+  bool haveRest_ = false;
+  glm::vec2 rest_{0.0f};
+  float elapsed_ = 0.0f;
 };
 
 }

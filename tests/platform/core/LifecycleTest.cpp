@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/content/Reflect.h"
@@ -217,6 +219,33 @@ TEST_F(LifecycleTest, ObjectsKeptAcrossScenesSurviveALoad) {
   EXPECT_FALSE(goneRef);
   EXPECT_EQ(engine.activeScene().name(), "Next");
   EXPECT_EQ(Find("kept"), &kept);
+}
+
+TEST_F(LifecycleTest, WithAFixedFrameTimeAnAsynchronousLoadEndsInTheFrameItWasAskedIn) {
+  // A reader slower than many frames: the run must not depend on how fast the worker is.
+  struct SlowScenes : SceneSource {
+    bool Exists(const std::string&) const override { return true; }
+    std::shared_ptr<void> Prepare(const std::string&) const override {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      return nullptr;
+    }
+    void Build(const std::shared_ptr<void>&, Scene&) override {}
+  } source;
+  engine.SetSceneSource(&source);
+  AsyncOp load = engine.LoadSceneAsync("Next");
+  engine.Tick();
+  EXPECT_TRUE(load.isDone());
+  EXPECT_EQ(engine.activeScene().name(), "Next");
+
+  // Held back by the caller, it still waits until it is let go.
+  AsyncOp held = engine.LoadSceneAsync("Later");
+  held.SetAllowSceneActivation(false);
+  engine.Run(3);
+  EXPECT_FALSE(held.isDone());
+  EXPECT_EQ(engine.activeScene().name(), "Next");
+  held.SetAllowSceneActivation(true);
+  engine.Tick();
+  EXPECT_EQ(engine.activeScene().name(), "Later");
 }
 
 }

@@ -40,6 +40,12 @@ struct Bounds {
   bool empty() const { return maxX < 0; }
   int width() const { return empty() ? 0 : maxX - minX + 1; }
   int height() const { return empty() ? 0 : maxY - minY + 1; }
+  void Add(int x, int y) {
+    minX = std::min(minX, x);
+    minY = std::min(minY, y);
+    maxX = std::max(maxX, x);
+    maxY = std::max(maxY, y);
+  }
 };
 
 Bounds Where(const SdlFrame& frame, const std::function<bool(Color)>& match) {
@@ -252,6 +258,22 @@ TEST_F(SdlTest, ChineseTextInksTheExpectedExtent) {
     for (int x = ink.minX; x <= ink.maxX; ++x)
       differing += IsBright(title.At(x, y)) != IsBright(reversed.At(x, y));
   EXPECT_GT(differing, ink.width() * ink.height() / 10) << "the glyphs are the characters' own";
+
+  // A closing mark does not begin a line: the character before it goes down with it. Three
+  // glyphs fit the width, so the first line would be 一二三 and the second would begin with "，".
+  Destroy(*Find("Canvas"));
+  engine.Tick();
+  Build(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Label", "components": [{"type": "RectTransform", "sizeDelta": [150, 300]},
+        {"type": "Text", "text": "一二三，四", "fontSize": 48, "alignment": "UpperLeft"}]}]}]})");
+  SdlFrame wrapped = Frame();
+  Bounds block = Where(wrapped, IsBright);
+  ASSERT_FALSE(block.empty());
+  Bounds firstLine;
+  for (int y = block.minY; y < block.minY + 40; ++y)
+    for (int x = block.minX; x <= block.maxX; ++x)
+      if (IsBright(wrapped.At(x, y))) firstLine.Add(x, y);
+  EXPECT_LE(firstLine.width(), 100) << "two glyphs on the first line";
 }
 
 TEST_F(SdlTest, ImagesFillTheirShareAndShowTheirTint) {
