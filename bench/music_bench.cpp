@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/audio/Score.h"
 #include "platform/content/Content.h"
 
