@@ -14,11 +14,13 @@
 #include "meta/TaskManager.h"
 #include "meta/saveControl.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "progression/CoinController.h"
 #include "progression/ExperienceLevelController.h"
 #include "progression/UIController.h"
+#include "services/RewardAdScript.h"
 #include "services/storeLogin.h"
 #include "ui/ModalWindow.h"
 #include "ui/UIManager.h"
@@ -209,6 +211,7 @@ std::string BuildRunReport(const ReportInputs& in) {
   report["frameMs"] = FrameJson(in.frameStats);
   report["peakRssMB"] = PeakRssMB();
   report["ui"] = UiJson();
+  if (RewardAdScript::exists()) report["ads"] = RewardAdScript::instance().AdsReport();
   // The profile in memory as the run ends: what the save file holds once it is saved.
   if (saveControl::exists() && saveControl::instance().initialized()) {
     const myPlayerModel& pm = saveControl::instance().pm;
@@ -224,6 +227,7 @@ std::string BuildRunReport(const ReportInputs& in) {
     sounds[path.substr(path.rfind('/') + 1)] = plays;  // by clip name: "SFX/levelUp" is "levelUp"
   report["soundsPlayed"] = sounds;
   report["series"] = SeriesJson(in.series);
+  report["openedUrls"] = ember::Application::openedUrls();
   report["errors"] = ember::Log::ErrorLines();
   return report.dump(2);
 }

@@ -36,8 +36,8 @@ std::string ArenaScreen() {
 std::string ScreenTrail::Current() {
   if (!ember::Engine::Exists()) return "";
   std::string screen = ember::Engine::Current().activeScene().name();
-  // The store's dialogs sit above every canvas.
-  for (const char* dialog : {"防沉迷验证", "商店登录"})
+  // The advert and the store's dialogs sit above every canvas.
+  for (const char* dialog : {"广告", "防沉迷验证", "商店登录"})
     if (ember::Find(dialog)) return screen + "/" + dialog;
   std::vector<ModalWindowShown> open = ModalWindowBase::openWindows();
   if (!open.empty()) return screen + "/" + (open.back().header.empty() ? open.back().className : open.back().header);

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -33,7 +34,8 @@ TEST(InterruptTest, ASignalEndsTheRunWithItsReportAndAClosedSave) {
     const fs::path report = data / "report.json";
     std::vector<std::string> all = {EMBER_BINARY, "--headless",    "--scene",    "Main",
                                     "--seconds",  "100000",        "--data-dir", data.path().string(),
-                                    "--report",   report.string(), "--autoplay"};
+                                    "--report",   report.string(), "--autoplay",
+                                    "--progress", "0.1"};
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -44,11 +46,15 @@ TEST(InterruptTest, ASignalEndsTheRunWithItsReportAndAClosedSave) {
     ASSERT_EQ(posix_spawn(&pid, EMBER_BINARY, &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
 
-    // The profile is stored before the scene loads; the frames start soon after it.
+    // The progress lines say that frames are running, however busy the machine is.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!fs::exists(data / "SaveFile.db") && std::chrono::steady_clock::now() < deadline)
+    auto running = [&] {
+      std::ifstream err(data / "stderr.txt");
+      std::string text{std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>()};
+      return text.find("progress: frames") != std::string::npos;
+    };
+    while (!running() && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
     kill(pid, c.signal);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);

@@ -12,6 +12,7 @@
 #include "platform/input/VariableJoystick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/NavigationScope.h"
 #include "platform/ui/PointerRouter.h"
 #include "platform/ui/RectTransform.h"
@@ -30,6 +31,8 @@ glm::vec2 CentreOf(const Button& button) {
 
 bool Reachable(Button& button) {
   if (!button.isActiveAndEnabled() || !button.interactable()) return false;
+  // A window fading out (or kept hidden) is no place for the focus.
+  if (GroupAlphaOf(button.object()) <= 0.01f) return false;
   return PointerRouter::HitTest(CentreOf(button)).receiver == &button;
 }
 

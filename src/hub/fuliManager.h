@@ -1,0 +1,60 @@
+#pragma once
+// The welfare panel: a gift-code field whose codes pay 300 gold once per device, and five
+// buttons that open the maker's pages in the browser. Opening it completes the task
+// "基础任务_1".
+//
+// The two codes are the setting "giftCodes"; each is accepted with the ASCII or the full-width
+// colon and compared exactly otherwise. The flags "anhao1" and "anhao2" in the preferences mark
+// a code redeemed; the gold is saved with the profile at once. The addresses are the setting
+// "welfareLinks" {videoSite, chatGroup, otherGameStore, otherGameDownload, review}; only https
+// addresses are opened.
+//
+// Buttons (by object name): "兑换", "打开哔哩哔哩", "打开扣扣", "打开Tovrin", "下载Tovrin",
+// "点赞", "关闭".
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/basePanel.h"
+
+namespace ember {
+class InputField;
+}
+
+class fuliManager : public basePanel {
+ public:
+  /// The gift-code field; its text is what the player typed.
+  ember::Ref<ember::InputField> txt;
+
+  template <class V>
+  void Reflect(V& v) {
+    v("txt", txt);
+  }
+
+  /// Gold paid for a gift code.
+  static constexpr int 奖励金币 = 300;
+
+  void Start() override;
+
+  /// Checks the typed code and pays for it once per device; a message tells the outcome.
+  void 兑换码兑换();
+  void 打开哔哩哔哩();
+  void 打开扣扣();
+  void 打开Tovrin();
+  void 下载Tovrin();
+  void 点赞();
+
+  /// The gift codes of the settings, in order; empty (with an error in the log) when the
+  /// setting is missing or not an array of two non-empty strings.
+  static std::vector<std::string> GiftCodes();
+  /// The address under `key` of the setting "welfareLinks"; nullopt (with an error in the log
+  /// naming the key) when it is missing, not text, or not an https address.
+  static std::optional<std::string> WelfareLink(const std::string& key);
+
+ protected:
+  void Click(const std::string& 名称) override;
+
+ private:
+  void OpenLink(const std::string& key);
+};
