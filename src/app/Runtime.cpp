@@ -4,6 +4,7 @@
 #include "platform/core/Random.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Physics.h"
+#include "progression/MusicPlayer.h"
 
 namespace app {
 
@@ -29,6 +30,7 @@ Runtime::~Runtime() {
 void Runtime::StartScene(const std::string& scene) {
   // Every screen of the game reads the profile; it is loaded (or made) before the first one.
   if (scene == "Main" || scene == "Hub" || scene == "Title") saveControl::instance().InitializeData();
+  MusicPlayer::instance();  // plays each scene's music from the first frame on
   engine_->LoadSceneNow(scene);
 }
 

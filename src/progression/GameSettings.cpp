@@ -65,6 +65,7 @@ void GameSettings::Set(const GameSettings& settings) {
 }
 
 void GameSettings::Apply(const GameSettings& settings) {
-  // Every sound the game plays is an effect (there is no music yet).
-  AudioOutput::Current().SetMasterVolume(static_cast<float>(settings.effectsVolume) / 100.0f);
+  AudioOutput& output = AudioOutput::Current();
+  output.SetBusVolume(AudioBus::Effects, static_cast<float>(settings.effectsVolume) / 100.0f);
+  output.SetBusVolume(AudioBus::Music, static_cast<float>(settings.musicVolume) / 100.0f);
 }

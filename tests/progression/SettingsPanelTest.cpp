@@ -56,7 +56,7 @@ TEST(SettingsPanelTest, ChangesHoldAtOnceAndSurviveARestart) {
   expected.screenShake = false;
   expected.musicVolume = 100;
   EXPECT_EQ(GameSettings::Current(), expected);
-  EXPECT_FLOAT_EQ(AudioOutput::Current().masterVolume(), 0.8f) << "in force at once";
+  EXPECT_FLOAT_EQ(AudioOutput::Current().busVolume(AudioBus::Effects), 0.8f) << "in force at once";
   EXPECT_FALSE(GameSettings::Current().shakeOn());
   EXPECT_EQ(arena.Object(std::string(kPanel) + "/音效/值").GetComponent<Text>()->text, "80");
 
@@ -72,13 +72,13 @@ TEST(SettingsPanelTest, ChangesHoldAtOnceAndSurviveARestart) {
     SetDataDirectory(elsewhere.path());
     GameSettings::Load();
     EXPECT_EQ(GameSettings::Current(), GameSettings{});
-    EXPECT_FLOAT_EQ(AudioOutput::Current().masterVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(AudioOutput::Current().busVolume(AudioBus::Effects), 1.0f);
   }
   SetDataDirectory(home);
   arena.runtime().StartScene("Main");
   arena.Step();
   EXPECT_EQ(GameSettings::Current(), expected);
-  EXPECT_FLOAT_EQ(AudioOutput::Current().masterVolume(), 0.8f);
+  EXPECT_FLOAT_EQ(AudioOutput::Current().busVolume(AudioBus::Effects), 0.8f);
 }
 
 TEST(SettingsPanelTest, OutOfRangeStoredValuesReadAsDefaults) {

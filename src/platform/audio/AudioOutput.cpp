@@ -32,7 +32,7 @@ const AudioOutput::Voice* AudioOutput::FindVoice(VoiceId id) const {
   return nullptr;
 }
 
-VoiceId AudioOutput::Play(const AudioClip& clip, float volume, float pitch, bool loop) {
+VoiceId AudioOutput::Play(const AudioClip& clip, float volume, float pitch, bool loop, AudioBus bus) {
   if (!clip) return 0;
   Prune();
   pitch = std::clamp(pitch, AudioSource::kMinPitch, AudioSource::kMaxPitch);
@@ -42,7 +42,7 @@ VoiceId AudioOutput::Play(const AudioClip& clip, float volume, float pitch, bool
       static_cast<double>(ResampledLength(clip.samples().size(), pitch)) / kAudioSampleRate;
   std::string path = clip.path();
   voices_.push_back(
-      {id, path, Time::unscaledTime, loop ? std::numeric_limits<double>::infinity() : seconds, volume});
+      {id, path, Time::unscaledTime, loop ? std::numeric_limits<double>::infinity() : seconds, volume, bus});
 
   ++totalPlays_;
   auto count = std::find_if(counts_.begin(), counts_.end(), [&](const auto& c) { return c.first == path; });
@@ -53,7 +53,7 @@ VoiceId AudioOutput::Play(const AudioClip& clip, float volume, float pitch, bool
   if (recent_.size() == kRecentPlays) recent_.erase(recent_.begin());
   recent_.push_back({std::move(path), Time::unscaledTime, volume, pitch, loop});
 
-  if (device_) device_->Start(id, clip, volume * masterVolume_, pitch, loop);
+  if (device_) device_->Start(id, clip, Heard(voices_.back()), pitch, loop, bus);
   return id;
 }
 
@@ -74,7 +74,7 @@ void AudioOutput::SetVolume(VoiceId voice, float volume) {
   for (Voice& v : voices_)
     if (v.id == voice) {
       v.volume = std::clamp(volume, 0.0f, 1.0f);
-      if (device_ && Sounding(v)) device_->SetVolume(voice, v.volume * masterVolume_);
+      if (device_ && Sounding(v)) device_->SetVolume(voice, Heard(v));
     }
 }
 
@@ -83,11 +83,25 @@ bool AudioOutput::IsPlaying(VoiceId voice) const {
   return v && Sounding(*v);
 }
 
-void AudioOutput::SetMasterVolume(float volume) {
-  masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+float AudioOutput::heardVolume(VoiceId voice) const {
+  const Voice* v = FindVoice(voice);
+  return v && Sounding(*v) ? Heard(*v) : 0.0f;
+}
+
+void AudioOutput::ResendVolumes() const {
   if (device_)
     for (const Voice& v : voices_)
-      if (Sounding(v)) device_->SetVolume(v.id, v.volume * masterVolume_);
+      if (Sounding(v)) device_->SetVolume(v.id, Heard(v));
+}
+
+void AudioOutput::SetMasterVolume(float volume) {
+  masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+  ResendVolumes();
+}
+
+void AudioOutput::SetBusVolume(AudioBus bus, float volume) {
+  busVolume_[static_cast<int>(bus)] = std::clamp(volume, 0.0f, 1.0f);
+  ResendVolumes();
 }
 
 int AudioOutput::playsOf(std::string_view path) const {

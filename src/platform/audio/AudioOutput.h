@@ -27,13 +27,18 @@ struct PlayRecord {
 
 using VoiceId = std::uint64_t;
 
+/// Which of the player's volumes a voice follows: effects and music are set apart in the settings.
+enum class AudioBus { Effects, Music };
+
 /// A device that makes plays heard (the SDL mixer). The output calls it on the main thread; it
 /// does not decide how long a voice lasts, the output's clock does.
 class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
-  /// Starts `clip` at `pitch` (already clamped) and `volume` (0 ... 1, master included).
-  virtual void Start(VoiceId voice, const AudioClip& clip, float volume, float pitch, bool loop) = 0;
+  /// Starts `clip` at `pitch` (already clamped) and `volume` (0 ... 1, bus and master included).
+  /// Music voices never give their channel to an effect, nor take one from it.
+  virtual void Start(VoiceId voice, const AudioClip& clip, float volume, float pitch, bool loop,
+                     AudioBus bus) = 0;
   /// Silences a voice; voices that already ended or were never heard are ignored.
   virtual void Stop(VoiceId voice) = 0;
   virtual void SetVolume(VoiceId voice, float volume) = 0;
@@ -49,16 +54,23 @@ class AudioOutput {
   static AudioOutput& Current();
 
   /// Starts a voice of `clip`; 0 (and nothing counted) for an empty clip.
-  VoiceId Play(const AudioClip& clip, float volume = 1.0f, float pitch = 1.0f, bool loop = false);
+  VoiceId Play(const AudioClip& clip, float volume = 1.0f, float pitch = 1.0f, bool loop = false,
+               AudioBus bus = AudioBus::Effects);
   void Stop(VoiceId voice);
   void StopAll();
   /// Changes a sounding voice's volume (0 ... 1).
   void SetVolume(VoiceId voice, float volume);
   bool IsPlaying(VoiceId voice) const;
+  /// The level the device is given for a sounding voice: its volume x its bus x master; 0 for a
+  /// voice that has ended.
+  float heardVolume(VoiceId voice) const;
 
   /// Scales every voice (0 ... 1); 0 silences the device but plays are still tracked.
   float masterVolume() const { return masterVolume_; }
   void SetMasterVolume(float volume);
+  /// Scales the voices of one bus (0 ... 1), at once for those sounding; plays are still tracked.
+  float busVolume(AudioBus bus) const { return busVolume_[static_cast<int>(bus)]; }
+  void SetBusVolume(AudioBus bus, float volume);
 
   /// Plays of the clip at `path` started since the last ResetCounts.
   int playsOf(std::string_view path) const;
@@ -87,12 +99,15 @@ class AudioOutput {
     double start;
     double duration;  // seconds; infinity while looping
     float volume;
+    AudioBus bus;
   };
   // The list of recent plays has its full size from the start, so that no play allocates.
   AudioOutput() { recent_.reserve(kRecentPlays); }
   bool Sounding(const Voice& voice) const;
   void Prune();
   const Voice* FindVoice(VoiceId id) const;
+  float Heard(const Voice& voice) const { return voice.volume * busVolume(voice.bus) * masterVolume_; }
+  void ResendVolumes() const;
 
   std::vector<Voice> voices_;
   std::vector<std::pair<std::string, int>> counts_;
@@ -100,6 +115,7 @@ class AudioOutput {
   int totalPlays_ = 0;
   VoiceId nextVoice_ = 1;
   float masterVolume_ = 1.0f;
+  float busVolume_[2] = {1.0f, 1.0f};
   AudioDevice* device_ = nullptr;
 };
 

@@ -19,6 +19,11 @@ namespace ember {
 namespace {
 
 constexpr int kPitchSteps = 200;  // per unit of pitch: 0.5 % steps, below what the ear tells apart
+// The first channels are music's: a swarm of effects never cuts a piece off, and a cross-fade
+// (two pieces of two layers each) always finds room.
+constexpr int kMusicChannels = 4;
+constexpr int kEffectsGroup = 1;
+constexpr int kMusicGroup = 2;
 
 /// A clip resampled for one pitch, in the device's format (stereo 16-bit at 44 100 Hz).
 struct Chunk {
@@ -29,17 +34,24 @@ struct Chunk {
 
 class MixerDevice final : public AudioDevice {
  public:
-  explicit MixerDevice(int channels) : channelVoice_(static_cast<std::size_t>(channels), 0) {}
+  explicit MixerDevice(int channels) : channelVoice_(static_cast<std::size_t>(channels), 0) {
+    musicChannels_ = channels > kMusicChannels ? kMusicChannels : 0;
+    if (musicChannels_ > 0) Mix_GroupChannels(0, musicChannels_ - 1, kMusicGroup);
+    Mix_GroupChannels(musicChannels_, channels - 1, kEffectsGroup);
+  }
 
   ~MixerDevice() override {
     Mix_HaltChannel(-1);
     for (auto& [key, entry] : chunks_) Mix_FreeChunk(entry->chunk);
   }
 
-  void Start(VoiceId voice, const AudioClip& clip, float volume, float pitch, bool loop) override {
+  void Start(VoiceId voice, const AudioClip& clip, float volume, float pitch, bool loop,
+             AudioBus bus) override {
     Mix_Chunk* chunk = ChunkFor(clip, pitch);
     if (!chunk) return;
-    int channel = FreeChannel();
+    int channel = bus == AudioBus::Music && musicChannels_ > 0
+                      ? FreeChannel(0, musicChannels_, kMusicGroup)
+                      : FreeChannel(musicChannels_, Channels(), kEffectsGroup);
     if (channel < 0) return;
     Mix_HaltChannel(channel);
     // Volume first, so the first mixed buffer is already at the voice's level.
@@ -76,10 +88,13 @@ class MixerDevice final : public AudioDevice {
     return -1;
   }
 
-  int FreeChannel() const {
-    for (std::size_t i = 0; i < channelVoice_.size(); ++i)
-      if (!Mix_Playing(static_cast<int>(i))) return static_cast<int>(i);
-    return Mix_GroupOldest(-1);
+  int Channels() const { return static_cast<int>(channelVoice_.size()); }
+
+  /// A silent channel of [from, to), else the oldest of `group`.
+  int FreeChannel(int from, int to, int group) const {
+    for (int i = from; i < to; ++i)
+      if (!Mix_Playing(i)) return i;
+    return Mix_GroupOldest(group);
   }
 
   Mix_Chunk* ChunkFor(const AudioClip& clip, float pitch) {
@@ -103,6 +118,7 @@ class MixerDevice final : public AudioDevice {
   }
 
   std::vector<VoiceId> channelVoice_;  // the voice each channel was last given
+  int musicChannels_ = 0;              // channels [0, musicChannels_) play only music
   std::map<std::pair<const void*, long>, std::unique_ptr<Chunk>> chunks_;
 };
 

@@ -124,7 +124,7 @@ TEST_F(AudioSourceTest, ActivationStartsAndEndsTheSourcesSound) {
 TEST_F(AudioSourceTest, DeviceHearsWhatTheOutputPlays) {
   struct Recorder : AudioDevice {
     std::vector<std::string> calls;
-    void Start(VoiceId, const AudioClip& clip, float volume, float pitch, bool loop) override {
+    void Start(VoiceId, const AudioClip& clip, float volume, float pitch, bool loop, AudioBus) override {
       calls.push_back("start " + clip.path() + " " + std::to_string(volume).substr(0, 4) + " " +
                       std::to_string(pitch).substr(0, 4) + (loop ? " loop" : ""));
     }

@@ -71,6 +71,22 @@ TEST(SdlAudioTest, OpensOnTheDummyDriverAndPlaysPitchedChunks) {
   output.ResetCounts();
 }
 
+TEST(SdlAudioTest, EffectsNeverTakeTheMusicsChannels) {
+  AudioDriver driver("dummy");
+  Engine engine{{.fixedDeltaTime = 1.0f / 60.0f}};
+  AudioOutput& output = AudioOutput::Current();
+  ASSERT_TRUE(SdlAudio::Open({.channels = 6}));  // four for music, two for effects
+  AudioClip clip = AudioClip::FromParameters("test/blip", Blip());
+  const VoiceId music = output.Play(clip, 1.0f, 1.0f, true, AudioBus::Music);
+  for (int i = 0; i < 10; ++i) output.Play(clip, 0.3f, 1.0f);
+  EXPECT_EQ(SdlAudio::channelsPlaying(), 3) << "the music plays on; the effects share their two channels";
+  output.Stop(music);
+  EXPECT_EQ(SdlAudio::channelsPlaying(), 2);
+  SdlAudio::Close();
+  output.StopAll();
+  output.ResetCounts();
+}
+
 TEST(SdlAudioTest, WithoutADriverOpenWarnsAndPlaysStayTracked) {
   AudioDriver driver("no-such-driver");
   Engine engine;
