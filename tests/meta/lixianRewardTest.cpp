@@ -60,7 +60,8 @@ class LixianRewardTest : public ::testing::Test {
     return *copy.GetComponent<lixianReward>();
   }
   void StepUntilAnswered(lixianReward& panel) {
-    const auto end = std::chrono::steady_clock::now() + 5s;
+    // Generous: the fetch takes milliseconds alone, seconds on a machine loaded with tests.
+    const auto end = std::chrono::steady_clock::now() + 30s;
     while (!panel.reward() && std::chrono::steady_clock::now() < end) {
       world.Step();
       std::this_thread::sleep_for(1ms);

@@ -28,8 +28,9 @@ class Harness {
   /// Runs frames until `seconds` of unscaled time have passed.
   void StepSeconds(double seconds);
   /// Runs frames until `done` holds, for work finished by a worker thread (resource loads, HTTP):
-  /// false when `realSeconds` of real time pass first.
-  bool StepUntil(const std::function<bool()>& done, double realSeconds = 5);
+  /// false when `realSeconds` of real time pass first (generous: a loaded machine running the
+  /// sanitizer build in parallel can take seconds for what takes milliseconds alone).
+  bool StepUntil(const std::function<bool()>& done, double realSeconds = 30);
   /// Builds the objects of a scene-format JSON text into the active scene.
   void BuildScene(const std::string& json, const std::string& label = "test scene");
 
