@@ -28,7 +28,7 @@ void MainMenu::Start() {
   if (button) button->onClick.AddListener([this] { 加载场景(); }, this);
 }
 
-void MainMenu::QuitGame() {
+void MainMenu::Quit() {
   Application::Quit();
   Log::Info("I'm Quitting");
 }

@@ -39,8 +39,10 @@ class MainMenu : public ember::Component {
   std::optional<ember::FieldProblem> CheckFields() const;
 
   void Start() override;
-  /// Ends the game (the quit button).
-  void QuitGame();
+  /// Ends the game (the quit button): Quit().
+  void QuitGame() { Quit(); }
+  /// Asks the program to end, then writes "I'm Quitting" to the log; the hub's quit button too.
+  static void Quit();
 
  private:
   void 加载场景();

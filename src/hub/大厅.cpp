@@ -1,19 +1,18 @@
 #include "hub/大厅.h"
 
 #include "hub/ChatManager.h"
+#include "hub/MainMenu.h"
 #include "hub/主页.h"
 #include "hub/功法.h"
 #include "hub/地图面板.h"
 #include "hub/背包.h"
 #include "meta/TaskManager.h"
 #include "meta/saveControl.h"
-#include "platform/content/Content.h"
 #include "platform/content/Reflect.h"
-#include "platform/core/Application.h"
-#include "platform/core/Log.h"
 #include "platform/input/Gamepad.h"
 #include "platform/input/Keyboard.h"
 #include "platform/ui/Text.h"
+#include "progression/SettingsPanel.h"
 #include "ui/ToastModalWindow.h"
 #include "ui/UIManager.h"
 #include "ui/utlPath.h"
@@ -59,22 +58,11 @@ void 大厅::Update() {
 
 void 大厅::OpenSettings() {
   if (!settings_) {
-    Content* content = Content::Current();
-    SceneObject* panel = content ? content->LoadTemplate("UI/设置") : nullptr;
-    if (!panel) {
-      Log::Error("大厅: the settings panel UI/设置 is missing");
-      return;
-    }
-    settings_ = &Instantiate(*panel);
-    settings_->name = panel->name;
+    settings_ = SettingsPanel::Make();
+    if (!settings_) return;
     UIManager::instance().AddPanel(UI_Layer::Top, *settings_);
   }
   settings_->SetActive(true);
-}
-
-void 大厅::Quit() {
-  Application::Quit();
-  Log::Info("I'm Quitting");
 }
 
 void 大厅::Click(const std::string& 名称) {
@@ -94,7 +82,7 @@ void 大厅::Click(const std::string& 名称) {
   else if (名称 == "设置")
     OpenSettings();
   else if (名称 == "退出")
-    Quit();
+    MainMenu::Quit();
   else
     basePanel::Click(名称);
 }

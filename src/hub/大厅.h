@@ -25,8 +25,6 @@ class 大厅 : public basePanel {
   void OnDestroy() override;
   /// Reads the stored name again (after the name prompt).
   void Refresh();
-  /// The quit button: ends the program.
-  static void Quit();
 
  protected:
   void Click(const std::string& 名称) override;

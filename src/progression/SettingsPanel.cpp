@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/content/Content.h"
 #include "platform/content/Reflect.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Image.h"
@@ -14,6 +17,18 @@
 using namespace ember;
 
 EMBER_COMPONENT(SettingsPanel);
+
+SceneObject* SettingsPanel::Make(Transform* parent) {
+  Content* content = Content::Current();
+  SceneObject* panel = content ? content->LoadTemplate("UI/设置") : nullptr;
+  if (!panel) {
+    Log::Error("the settings panel UI/设置 is missing");
+    return nullptr;
+  }
+  SceneObject& made = Instantiate(*panel, parent);
+  made.name = panel->name;
+  return &made;
+}
 
 namespace {
 [[maybe_unused]] const bool actionsRegistered =

@@ -23,6 +23,10 @@ class SettingsPanel : public ember::Component {
   std::vector<ember::Ref<ember::Image>> rowBackdrops;
   std::vector<ember::Ref<ember::Text>> valueTexts;
 
+  /// A new settings panel from the template "UI/设置" under `parent` (the scene's root when
+  /// null); null, with an error in the log, when the content has no such template.
+  static ember::SceneObject* Make(ember::Transform* parent = nullptr);
+
   void OnEnable() override;
   void Update() override;
 

@@ -10,7 +10,6 @@
 #include "arena/PlayerController.h"
 #include "arena/PlayerHealthController.h"
 #include "meta/DateManager.h"
-#include "platform/content/Content.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -30,6 +29,7 @@
 #include "progression/LevelUpSelectionButton.h"
 #include "progression/PlayerStatController.h"
 #include "progression/PlayerStatUpgradeDisplay.h"
+#include "progression/SettingsPanel.h"
 #include "services/RewardAdScript.h"
 #include "weapons/DamageLedger.h"
 #include "weapons/Weapon.h"
@@ -122,15 +122,9 @@ void UIController::Update() {
 
 void UIController::OpenSettings() {
   if (!settingsPanel_) {
-    Content* content = Content::Current();
-    SceneObject* panel = content ? content->LoadTemplate("UI/设置") : nullptr;
-    if (!panel) {
-      Log::Error("UIController: the settings panel UI/设置 is missing");
-      return;
-    }
     // Inside the pause screen, so that it goes with it and draws over its buttons.
-    settingsPanel_ = &Instantiate(*panel, &pauseScreen->transform());
-    settingsPanel_->name = panel->name;
+    settingsPanel_ = SettingsPanel::Make(&pauseScreen->transform());
+    if (!settingsPanel_) return;
   }
   settingsPanel_->SetActive(true);
 }

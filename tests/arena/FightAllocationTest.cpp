@@ -4,49 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "arena/EnemyArena.h"
-
-namespace {
-long allocations = 0;
-
-void* Counted(std::size_t size) {
-  ++allocations;
-  return std::malloc(size ? size : 1);
-}
-}
-
-// Not inlined, so that the compiler pairs new and delete with each other, not with malloc and
-// free; the no-throw forms too (std::stable_sort takes its buffer through them).
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  if (void* p = Counted(size)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-  if (void* p = Counted(size)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return Counted(size);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-  std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
+#include "support/CountedAllocations.h"
 
 namespace ember::test {
 namespace {

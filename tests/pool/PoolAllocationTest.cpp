@@ -3,29 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "pool/PoolFixture.h"
 #include "pool/PoolResourceManager.h"
-
-namespace {
-long allocations = 0;
-}
-
-// Not inlined, so that the compiler pairs new and delete with each other, not with malloc and free.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-  std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support/CountedAllocations.h"
 
 namespace ember::test {
 namespace {
