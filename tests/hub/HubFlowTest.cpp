@@ -11,6 +11,8 @@
 #include "meta/TaskManager.h"
 #include "meta/saveControl.h"
 #include "platform/input/Keyboard.h"
+#include "platform/input/UiNavigator.h"
+#include "platform/ui/Button.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
@@ -53,6 +55,8 @@ TEST_F(HubFlowTest, ANewPlayerGivesTheirNameAndGoesIntoTheArenaOnTheChosenMap) {
   ASSERT_EQ(open.size(), 1u);
   EXPECT_EQ(open[0].header, "输入大名");
   EXPECT_EQ(open[0].body, "你输入的名字将影响剑的颜值");
+  Button* marked = UiNavigator::focused();
+  EXPECT_TRUE(!marked || marked->object().name != "领取") << "no focus mark stays on a button under the prompt";
 
   ASSERT_TRUE(UiDriver::Type("勇者"));
   ASSERT_TRUE(UiDriver::Submit());
