@@ -61,6 +61,8 @@ TEST(FuzzRegressions, TheContentsGiftCodesAreRedeemedThroughTheirTarget) {
   std::ifstream in(kRoot / "content" / "settings.json");
   const nlohmann::json codes = nlohmann::json::parse(in).at("giftCodes");
   ASSERT_EQ(codes.size(), 2u);
+  const fuzz::Entry entry = fuzz::Find("giftcodes");
+  ASSERT_NE(entry, nullptr);
   for (const auto& code : codes)
     for (const char* colon : {":", "："}) {
       std::string text = code.get<std::string>();
