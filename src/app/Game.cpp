@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "app/Autoplay.h"
@@ -167,6 +168,7 @@ int Play(const Options& options) {
     if (wantScreen) {
       ember::SdlOptions screen;
       screen.mode = options.headless ? ember::SdlMode::Offscreen : ember::SdlMode::Window;
+      screen.vsync = options.vsync;
       if (!sdl.Open(screen)) {
         std::cerr << "ember-arena: cannot open " << (options.headless ? "an offscreen surface" : "a window")
                   << ": " << sdl.error() << "\n";
@@ -192,7 +194,7 @@ int Play(const Options& options) {
       return 2;
     }
 
-    FrameStats stats;
+    FrameStats stats, renderStats;
     auto wallStart = std::chrono::steady_clock::now();
     long long frames = 0;
     int peakEnemies = 0;
@@ -220,6 +222,7 @@ int Play(const Options& options) {
       auto frameStart = std::chrono::steady_clock::now();
       runtime.engine().Tick();
       stats.Add(runtime.engine().lastFrameSeconds());
+      if (std::optional<double> render = sdl.TakeRenderSeconds()) renderStats.Add(*render);
       peakEnemies = std::max(peakEnemies, EnemyController::activeCount());
       series.Sample();
       if (reporting) trail.Sample();
@@ -255,6 +258,7 @@ int Play(const Options& options) {
                           ember::Time::unscaledTime,
                           wall,
                           &stats,
+                          &renderStats,
                           peakEnemies,
                           &series,
                           &trail};
