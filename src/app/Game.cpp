@@ -160,6 +160,8 @@ int Play(const Options& options) {
                 << runtime.content().root().string() << "\n";
       return 2;
     }
+    // Every scene and resource is read now: bad content stops the program before play starts.
+    runtime.content().CheckAll();
     // A window unless headless; headless runs draw offscreen only when a screenshot is asked for.
     ember::SdlBackend sdl;
     bool wantScreen = !options.headless || !options.screenshot.empty();
