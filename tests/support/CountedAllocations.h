@@ -1,5 +1,5 @@
 #pragma once
-// Counts every allocation made through operator new in the test program that includes it, for
+// Counts the allocations each thread makes through operator new in the test program that includes it, for
 // tests that a steady state allocates nothing. It replaces the global operators, so include it
 // in exactly one source file of a test program.
 //
@@ -9,7 +9,9 @@
 #include <new>
 
 namespace ember::test {
-inline long allocations = 0;
+// This thread's: the workers (music rendering, resource loads) allocate as they please, while
+// a steady frame on the main thread must not.
+inline thread_local long allocations = 0;
 
 inline void* CountedAllocation(std::size_t size) {
   ++allocations;
