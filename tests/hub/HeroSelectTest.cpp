@@ -51,10 +51,7 @@ class HeroSelectTest : public ::testing::Test {
     }
     return shown;
   }
-  void Press(const std::string& path) {
-    ASSERT_TRUE(UiDriver::ClickPath(At(path).Path())) << path << ": " << UiDriver::lastFailure();
-    world.Step();
-  }
+  void Press(const std::string& path) { ASSERT_TRUE(world.Press(At(path).Path())); }
   int StoredSelection() {
     SaveFile::CloseAll();
     saveControl::instance().InitializeData();
@@ -82,7 +79,8 @@ TEST_F(HeroSelectTest, ANewProfileHasOnlyTheFirstHeroUnlockedAndNoGold) {
   Open();
   EXPECT_EQ(ShownHero(), 0);
   EXPECT_FALSE(At("人物选择/图标/Icon0/锁").activeSelf());
-  for (int i = 1; i < 5; ++i) EXPECT_TRUE(At("人物选择/图标/Icon" + std::to_string(i) + "/锁").activeSelf()) << i;
+  for (int i = 1; i < 5; ++i)
+    EXPECT_TRUE(At("人物选择/图标/Icon" + std::to_string(i) + "/锁").activeSelf()) << i;
   EXPECT_EQ(At("TopBar/Status_All/StatusGold/a").GetComponent<Text>()->text, "0");
 }
 

@@ -11,6 +11,8 @@
 #include "meta/TaskManager.h"
 #include "meta/saveControl.h"
 #include "platform/input/Keyboard.h"
+#include "platform/input/UiNavigator.h"
+#include "platform/ui/Button.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
@@ -29,30 +31,24 @@ class HubFlowTest : public ::testing::Test {
     world.runtime().StartScene("Hub");
     world.Step();
   }
-  void Press(const std::string& path) {
-    ASSERT_TRUE(UiDriver::ClickPath(path)) << path << ": " << UiDriver::lastFailure();
-    world.Step(5);
-  }
   /// Runs frames until the panel at `path` has loaded.
   void WaitForPanel(const std::string& path) {
     ASSERT_TRUE(world.StepUntil([&] { return UIManager::instance().GetPanel<basePanel>(path) != nullptr; })) << path;
     world.Step();
   }
-  SceneObject* Find(std::string_view path) {
-    if (SceneObject* o = world.engine().activeScene().Find(path, true)) return o;
-    return world.engine().persistentScene().Find(path, true);
-  }
   Harness world;
 };
 
 TEST_F(HubFlowTest, ANewPlayerGivesTheirNameAndGoesIntoTheArenaOnTheChosenMap) {
-  Press("Canvas/首页/开始");
+  ASSERT_TRUE(world.Press("Canvas/首页/开始", 5));
   WaitForPanel(utlPath::主页);
-  EXPECT_FALSE(Find("Canvas/首页")->activeSelf()) << "the home panel steps aside";
+  EXPECT_FALSE(world.Find("Canvas/首页")->activeSelf()) << "the home panel steps aside";
   std::vector<ModalWindowShown> open = ModalWindowBase::openWindows();
   ASSERT_EQ(open.size(), 1u);
   EXPECT_EQ(open[0].header, "输入大名");
   EXPECT_EQ(open[0].body, "你输入的名字将影响剑的颜值");
+  Button* marked = UiNavigator::focused();
+  EXPECT_TRUE(!marked || marked->object().name != "领取") << "no focus mark stays on a button under the prompt";
 
   ASSERT_TRUE(UiDriver::Type("勇者"));
   ASSERT_TRUE(UiDriver::Submit());
@@ -61,13 +57,13 @@ TEST_F(HubFlowTest, ANewPlayerGivesTheirNameAndGoesIntoTheArenaOnTheChosenMap) {
   world.Step(90);
   EXPECT_TRUE(ModalWindowBase::openWindows().empty());
   EXPECT_EQ(主页::StoredName(), "勇者");
-  EXPECT_EQ(Find("Canvas/Panel_Heroes/TopBar/名字")->GetComponent<Text>()->text, "勇者");
+  EXPECT_EQ(world.Find("Canvas/Panel_Heroes/TopBar/名字")->GetComponent<Text>()->text, "勇者");
   EXPECT_EQ(SaveFile::Named().HasKey(DateManager::kKey), LoadStatus::Ok) << "the next visit is a returning player's";
 
-  Press("Canvas/Panel_Heroes/人物选择/下一步");
-  Press("Canvas/地图选择/面板/1");
+  ASSERT_TRUE(world.Press("Canvas/Panel_Heroes/人物选择/下一步", 5));
+  ASSERT_TRUE(world.Press("Canvas/地图选择/面板/1", 5));
   EXPECT_EQ(saveControl::instance().pm.当前地图, 1);
-  Press("Canvas/地图选择/面板/进入战斗");
+  ASSERT_TRUE(world.Press("Canvas/地图选择/面板/进入战斗", 5));
   // The screen fades for a second, then the arena loads.
   ASSERT_TRUE(world.StepUntil([&] { return world.engine().activeScene().name() == "Main"; }));
   world.Step();
@@ -76,19 +72,19 @@ TEST_F(HubFlowTest, ANewPlayerGivesTheirNameAndGoesIntoTheArenaOnTheChosenMap) {
 }
 
 TEST_F(HubFlowTest, TheBagAndSkillsPanelsCompleteTheirTasksAndClose) {
-  Press("Canvas/首页/开始");
+  ASSERT_TRUE(world.Press("Canvas/首页/开始", 5));
   WaitForPanel(utlPath::主页);
   ASSERT_TRUE(UiDriver::Submit());
   world.Step(90);
   for (auto [button, path, panel] : {std::tuple{"背包", utlPath::Inventory, "背包"},
                                      std::tuple{"功法", utlPath::技能, "技能"}}) {
-    Press(std::string("Canvas/Panel_Heroes/底栏/") + button);
+    ASSERT_TRUE(world.Press(std::string("Canvas/Panel_Heroes/底栏/") + button, 5));
     WaitForPanel(path);
     ASSERT_EQ(ModalWindowBase::openWindows().size(), 1u) << "the task's toast";
     EXPECT_EQ(ModalWindowBase::openWindows()[0].body, std::string("任务完成：") + (button == std::string("背包") ? "打开一次背包界面" : "打开一次功法界面"));
     world.StepSeconds(3.5);  // the toast goes by itself
     EXPECT_TRUE(ModalWindowBase::openWindows().empty());
-    Press(std::string("Canvas上中下/上/") + panel + "(Clone)/面板/关闭");
+    ASSERT_TRUE(world.Press(std::string("Canvas上中下/上/") + panel + "(Clone)/面板/关闭", 5));
     EXPECT_EQ(UIManager::instance().GetPanel<basePanel>(path), nullptr) << path << " closes";
   }
   auto* tasks = FindObjectOfType<TaskManager>();
@@ -101,12 +97,12 @@ TEST_F(HubFlowTest, TheBagAndSkillsPanelsCompleteTheirTasksAndClose) {
 }
 
 TEST_F(HubFlowTest, TheSettingsOpenFromTheHubAndEscapeClosesThem) {
-  Press("Canvas/首页/开始");
+  ASSERT_TRUE(world.Press("Canvas/首页/开始", 5));
   WaitForPanel(utlPath::主页);
   ASSERT_TRUE(UiDriver::Submit());
   world.Step(90);
-  Press("Canvas/Panel_Heroes/底栏/设置");
-  SceneObject* settings = Find("Canvas上中下/上/设置");
+  ASSERT_TRUE(world.Press("Canvas/Panel_Heroes/底栏/设置", 5));
+  SceneObject* settings = world.Find("Canvas上中下/上/设置");
   ASSERT_NE(settings, nullptr);
   EXPECT_TRUE(settings->activeInHierarchy());
   Keyboard::Press(Key::Escape);
@@ -114,8 +110,8 @@ TEST_F(HubFlowTest, TheSettingsOpenFromTheHubAndEscapeClosesThem) {
   Keyboard::Release(Key::Escape);
   world.Step();
   EXPECT_FALSE(settings->activeSelf());
-  Press("Canvas/Panel_Heroes/底栏/设置");
-  EXPECT_EQ(Find("Canvas上中下/上/设置"), settings) << "the same panel shows again";
+  ASSERT_TRUE(world.Press("Canvas/Panel_Heroes/底栏/设置", 5));
+  EXPECT_EQ(world.Find("Canvas上中下/上/设置"), settings) << "the same panel shows again";
   EXPECT_TRUE(settings->activeSelf());
 }
 

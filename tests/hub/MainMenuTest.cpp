@@ -21,10 +21,10 @@ class MainMenuTest : public ::testing::Test {
     world.Step();
   }
   ~MainMenuTest() override { Application::ClearQuit(); }
-  SceneObject* Find(std::string_view path) { return world.engine().activeScene().Find(path, true); }
+  SceneObject* Find(std::string_view path) { return world.Find(path); }
   void Press(const std::string& path) {
     world.StepSeconds(0.1);
-    ASSERT_TRUE(UiDriver::ClickPath(path)) << path << ": " << UiDriver::lastFailure();
+    ASSERT_TRUE(world.Press(path, 0));
   }
   Harness world;
 };

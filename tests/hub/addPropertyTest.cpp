@@ -43,18 +43,10 @@ class ShopTest : public ::testing::Test {
     world->Step();
     Open();
   }
-  void Open() {
-    UIManager::instance().ShowPanel<addProperty>(utlPath::商店, UI_Layer::Top,
-                                                 [&](addProperty* p) { shop = p; });
-    ASSERT_TRUE(world->StepUntil([&] { return shop != nullptr; }));
-    world->Step();
-  }
-  void Press(const std::string& button) {
-    ASSERT_TRUE(UiDriver::ClickPath(kShop + button)) << UiDriver::lastFailure();
-    world->Step();
-  }
+  void Open() { ASSERT_TRUE(shop = world->OpenPanel<addProperty>(utlPath::商店)); }
+  void Press(const std::string& button) { ASSERT_TRUE(world->Press(kShop + button)); }
   std::string Shown(const std::string& path) {
-    SceneObject* o = world->engine().persistentScene().Find(kShop + path, true);
+    SceneObject* o = world->Find(kShop + path);
     return o && o->GetComponent<Text>() ? o->GetComponent<Text>()->text : "<none>";
   }
   std::string HubGold() {
@@ -67,9 +59,7 @@ class ShopTest : public ::testing::Test {
   bool LockShown(int hero) {
     return world->engine().activeScene().Find("Locks/" + std::to_string(hero), true)->activeSelf();
   }
-  Button& HeroButton(const std::string& name) {
-    return *world->engine().persistentScene().Find(kShop + name, true)->GetComponent<Button>();
-  }
+  Button& HeroButton(const std::string& name) { return *world->Find(kShop + name)->GetComponent<Button>(); }
   static nlohmann::json Stored() {
     LoadResult stored = SaveFile::Named().Load(saveControl::kKey, saveControl::kRecordType);
     return stored.ok() ? nlohmann::json::parse(stored.json) : nlohmann::json();

@@ -36,16 +36,9 @@ class WelfareTest : public ::testing::Test {
 
   void Open() {
     saveControl::instance().InitializeData();
-    panel = nullptr;
-    UIManager::instance().ShowPanel<fuliManager>(utlPath::福利, UI_Layer::Top,
-                                                 [&](fuliManager* p) { panel = p; });
-    ASSERT_TRUE(world->StepUntil([&] { return panel != nullptr; }));
-    world->Step();
+    ASSERT_TRUE(panel = world->OpenPanel<fuliManager>(utlPath::福利));
   }
-  void Press(const std::string& button) {
-    ASSERT_TRUE(UiDriver::ClickPath(kPanel + button)) << button << ": " << UiDriver::lastFailure();
-    world->Step();
-  }
+  void Press(const std::string& button) { ASSERT_TRUE(world->Press(kPanel + button)); }
   /// Types `code` into the emptied field, presses the redeem button and closes the message,
   /// which is returned as "header / body".
   std::string Redeem(const std::string& code) {

@@ -61,8 +61,7 @@ class StoreLoginGateTest : public ::testing::Test {
   }
   void PressLogin() {
     world.StepSeconds(0.1);
-    ASSERT_TRUE(UiDriver::ClickPath("Canvas/登录")) << UiDriver::lastFailure();
-    world.Step();
+    ASSERT_TRUE(world.Press("Canvas/登录"));
   }
   /// The store's login ends with the account `id`, and the game starts its check.
   void LogInAs(const std::string& id) {

@@ -7,6 +7,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/storage/Storage.h"
+#include "platform/ui/UiDriver.h"
 #include "progression/GameSettings.h"
 
 namespace ember::test {
@@ -45,6 +46,17 @@ bool Harness::StepUntil(const std::function<bool()>& done, double realSeconds) {
 
 void Harness::BuildScene(const std::string& json, const std::string& label) {
   content().BuildFromJson(nlohmann::ordered_json::parse(json), label, engine().activeScene());
+}
+
+SceneObject* Harness::Find(std::string_view path) {
+  if (SceneObject* o = engine().activeScene().Find(path, true)) return o;
+  return engine().persistentScene().Find(path, true);
+}
+
+::testing::AssertionResult Harness::Press(const std::string& path, int frames) {
+  if (!UiDriver::ClickPath(path)) return ::testing::AssertionFailure() << path << ": " << UiDriver::lastFailure();
+  Step(frames);
+  return ::testing::AssertionSuccess();
 }
 
 }

@@ -2,13 +2,17 @@
 // The test world: the same runtime as the program (engine, content, physics, input) with a
 // fixed frame time, a temporary data directory and a capture of the log.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "app/Runtime.h"
 #include "platform/core/Log.h"
 #include "support/TempDir.h"
+#include "ui/UIManager.h"
 
 namespace ember::test {
 
@@ -33,6 +37,26 @@ class Harness {
   bool StepUntil(const std::function<bool()>& done, double realSeconds = 30);
   /// Builds the objects of a scene-format JSON text into the active scene.
   void BuildScene(const std::string& json, const std::string& label = "test scene");
+
+  /// The object at `path` of the active scene, else of the persistent one (where the panels
+  /// and windows live), active or not; null when neither has it.
+  SceneObject* Find(std::string_view path);
+  /// Presses the button at `path` as a pointer would, then runs `frames` frames; a failure says
+  /// why the press could not be made (`ASSERT_TRUE(world.Press(...))`).
+  ::testing::AssertionResult Press(const std::string& path, int frames = 1);
+  /// Opens the panel `T` at `path` as the game does and runs frames until it has loaded and
+  /// drawn once; null (the test failed) when it does not load.
+  template <class T>
+  T* OpenPanel(const std::string& path, UI_Layer layer = UI_Layer::Top) {
+    T* panel = nullptr;
+    UIManager::instance().ShowPanel<T>(path, layer, [&panel](T* p) { panel = p; });
+    if (!StepUntil([&] { return panel != nullptr; })) {
+      ADD_FAILURE() << "the panel " << path << " did not load";
+      return nullptr;
+    }
+    Step();
+    return panel;
+  }
 
  private:
   float dt_;

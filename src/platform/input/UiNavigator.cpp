@@ -91,6 +91,9 @@ void UiNavigator::Reset() {
 }
 
 void UiNavigator::Update() {
+  // A panel opened over the focused button hides it: no mark stays under the panel, even while
+  // the panel's field takes the keys.
+  if (Button* f = focused_.get(); f && !Reachable(*f)) focused_ = nullptr;
   if (InputField::Focused()) return;  // typing: the keys are the field's
   if (NavigationScope::KeysOwned()) {
     // A panel that reads them itself: no mark stays on a button under it.
@@ -98,7 +101,6 @@ void UiNavigator::Update() {
     return;
   }
   bool menu = menuMode();
-  if (Button* f = focused_.get(); f && !Reachable(*f)) focused_ = nullptr;
   if (!focused_ && menu) {
     std::vector<Button*>& list = Candidates();
     if (!list.empty()) focused_ = list.front();

@@ -11,8 +11,8 @@ EMBER_COMPONENT(Camera);
 namespace {
 Camera* FirstEnabledCamera(const SceneObject& object) {
   if (!object.activeInHierarchy()) return nullptr;
-  for (Camera* c : object.GetComponents<Camera>())
-    if (c->enabled()) return c;
+  for (const auto& component : object.components())  // GetComponents would allocate each frame
+    if (auto* c = dynamic_cast<Camera*>(component.get()); c && c->enabled()) return c;
   for (const auto& child : object.children())
     if (Camera* c = FirstEnabledCamera(*child)) return c;
   return nullptr;

@@ -50,8 +50,10 @@ void BuildDrawList(std::vector<DrawItem>& out) {
   Engine& engine = Engine::Current();
   for (const Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
     for (const auto& root : scene->roots()) Collect(*root, out);
-  std::stable_sort(out.begin(), out.end(),
-                   [](const DrawItem& a, const DrawItem& b) { return a.sortingOrder < b.sortingOrder; });
+  for (std::size_t i = 0; i < out.size(); ++i) out[i].sequence = static_cast<std::uint32_t>(i);
+  std::sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.sequence < b.sequence;
+  });
 }
 
 std::vector<DrawItem> BuildDrawList() {

@@ -3,6 +3,7 @@
 // order. A backend (platform/sdl) turns it into pixels; headless runs build it all the same.
 
 #include <array>
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <vector>
 
@@ -44,6 +45,9 @@ struct DrawItem {
   enum class Kind { Sprite, Line, Particles };
   Kind kind = Kind::Sprite;
   int sortingOrder = 0;
+  /// Its place in hierarchy order: the sort's tie-break, which keeps it stable without the
+  /// buffer a stable sort would allocate every frame.
+  std::uint32_t sequence = 0;
   WorldQuad quad;                             // Kind::Sprite
   const LineRenderer* line = nullptr;         // Kind::Line
   const ParticleEffect* particles = nullptr;  // Kind::Particles

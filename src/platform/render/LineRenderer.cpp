@@ -22,13 +22,16 @@ glm::vec3 LineRenderer::GetPosition(int index) const {
   return positions[static_cast<std::size_t>(index)];
 }
 
+glm::vec2 LineRenderer::WorldPoint(std::size_t index) const {
+  const glm::vec3& p = positions[index];
+  glm::vec3 w = useWorldSpace ? p : transform().TransformPoint(p);
+  return {w.x, w.y};
+}
+
 std::vector<glm::vec2> LineRenderer::WorldPoints() const {
   std::vector<glm::vec2> out;
   out.reserve(positions.size());
-  for (const glm::vec3& p : positions) {
-    glm::vec3 w = useWorldSpace ? p : transform().TransformPoint(p);
-    out.emplace_back(w.x, w.y);
-  }
+  for (std::size_t i = 0; i < positions.size(); ++i) out.push_back(WorldPoint(i));
   return out;
 }
 
@@ -39,24 +42,31 @@ glm::vec2 Normal(glm::vec2 from, glm::vec2 to) {
 }
 }
 
-std::vector<ColorVertex> LineTriangles(const LineRenderer& line) {
-  std::vector<glm::vec2> points;
-  for (glm::vec2 p : line.WorldPoints())
+void LineTriangles(const LineRenderer& line, LineMesh& mesh) {
+  std::vector<glm::vec2>& points = mesh.points;
+  std::vector<ColorVertex>& out = mesh.triangles;
+  points.clear();
+  out.clear();
+  for (std::size_t i = 0; i < line.positions.size(); ++i) {
+    glm::vec2 p = line.WorldPoint(i);
     if (points.empty() || glm::distance(points.back(), p) > 1e-6f)
       points.push_back(p);  // repeats have no direction
+  }
   if (line.loop && points.size() > 2 && glm::distance(points.front(), points.back()) > 1e-6f)
     points.push_back(points.front());
-  std::vector<ColorVertex> out;
-  if (points.size() < 2) return out;
+  if (points.size() < 2) return;
   bool closed = line.loop && points.size() > 3;
 
-  std::vector<float> along(points.size(), 0.0f);
+  std::vector<float>& along = mesh.along;
+  along.assign(points.size(), 0.0f);
   for (std::size_t i = 1; i < points.size(); ++i)
     along[i] = along[i - 1] + glm::distance(points[i - 1], points[i]);
   float total = along.back();
 
   // Two vertices per point, on either side, offset along the mitre of the neighbouring segments.
-  std::vector<ColorVertex> left(points.size()), right(points.size());
+  std::vector<ColorVertex>&left = mesh.left, &right = mesh.right;
+  left.resize(points.size());
+  right.resize(points.size());
   std::size_t last = points.size() - 1;
   for (std::size_t i = 0; i < points.size(); ++i) {
     glm::vec2 n;
@@ -83,7 +93,12 @@ std::vector<ColorVertex> LineTriangles(const LineRenderer& line) {
     out.insert(out.end(), {left[i], right[i], left[i + 1]});
     out.insert(out.end(), {right[i], right[i + 1], left[i + 1]});
   }
-  return out;
+}
+
+std::vector<ColorVertex> LineTriangles(const LineRenderer& line) {
+  LineMesh mesh;
+  LineTriangles(line, mesh);
+  return std::move(mesh.triangles);
 }
 
 }

@@ -44,6 +44,8 @@ class LineRenderer : public Component {
   /// Index outside 0 ... positionCount - 1 does nothing (reads the origin).
   void SetPosition(int index, glm::vec3 position);
   glm::vec3 GetPosition(int index) const;
+  /// The point `index` (in range) in world units.
+  glm::vec2 WorldPoint(std::size_t index) const;
   /// The points in world units.
   std::vector<glm::vec2> WorldPoints() const;
 };
@@ -53,7 +55,18 @@ struct ColorVertex {
   glm::vec2 position{0.0f};
   Color color;
 };
-/// The triangles (three vertices each) that draw `line`; empty with fewer than two points.
+/// The working storage of LineTriangles, kept by a renderer so that drawing lines frame after
+/// frame reuses it instead of allocating.
+struct LineMesh {
+  std::vector<glm::vec2> points;
+  std::vector<float> along;
+  std::vector<ColorVertex> left, right;
+  /// The result: three vertices a triangle.
+  std::vector<ColorVertex> triangles;
+};
+/// The triangles (three vertices each) that draw `line`, into `mesh.triangles`; empty with
+/// fewer than two points.
+void LineTriangles(const LineRenderer& line, LineMesh& mesh);
 std::vector<ColorVertex> LineTriangles(const LineRenderer& line);
 
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
@@ -210,7 +211,8 @@ void SdlPainter::DrawQuad(const CameraView& view, const WorldQuad& quad) {
 
 void SdlPainter::DrawLine(const CameraView& view, const LineRenderer& line) {
   vertices_.clear();
-  for (const ColorVertex& v : LineTriangles(line))
+  LineTriangles(line, lineMesh_);
+  for (const ColorVertex& v : lineMesh_.triangles)
     vertices_.push_back(Vertex(view.WorldToScreen(v.position), ToSdl(v.color)));
   if (!vertices_.empty())
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
@@ -241,31 +243,33 @@ void SdlPainter::DrawParticles(const CameraView& view, const ParticleEffect& eff
 // ---- canvases
 
 void SdlPainter::DrawUi(const CameraView& view) {
-  // World canvases belong to the scene: all of them go below every overlay canvas.
-  std::vector<UiDrawItem> items = CollectUiDrawList();
-  std::stable_partition(items.begin(), items.end(), [](const UiDrawItem& item) {
-    return item.canvas->renderMode == Canvas::RenderMode::World;
-  });
-  for (const UiDrawItem& item : items) {
-    UiPlace place;
-    if (item.canvas->renderMode == Canvas::RenderMode::Overlay) {
-      PixelRect r = item.canvas->CanvasToScreen(item.rect);
-      place = {{r.x, r.y, r.w, r.h}, item.canvas->scaleFactor()};
-    } else {
-      // World canvases: canvas units through the canvas object's transform, then the camera.
-      auto toScreen = [&](glm::vec2 p) {
-        return view.WorldToScreen(glm::vec2(item.canvas->CanvasToWorld(p)));
-      };
-      glm::vec2 a = toScreen(item.rect.min), b = toScreen(item.rect.max);
-      glm::vec2 lo = glm::min(a, b), hi = glm::max(a, b);
-      place = {{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, glm::distance(toScreen({0, 0}), toScreen({1, 0}))};
+  // World canvases belong to the scene: all of them go below every overlay canvas, each kind
+  // in its own order.
+  CollectUiDrawList(uiItems_);
+  for (bool worldPass : {true, false})
+    for (const UiDrawItem& item : uiItems_) {
+      if ((item.canvas->renderMode == Canvas::RenderMode::World) != worldPass) continue;
+      DrawUiItem(view, item);
     }
-    if (const auto* image = dynamic_cast<const Image*>(item.graphic))
-      DrawImage(*image, place);
-    else if (const auto* text = dynamic_cast<const Text*>(item.graphic))
-      DrawText(*text, place);
-  }
   DrawFocusMark();
+}
+
+void SdlPainter::DrawUiItem(const CameraView& view, const UiDrawItem& item) {
+  UiPlace place;
+  if (item.canvas->renderMode == Canvas::RenderMode::Overlay) {
+    PixelRect r = item.canvas->CanvasToScreen(item.rect);
+    place = {{r.x, r.y, r.w, r.h}, item.canvas->scaleFactor()};
+  } else {
+    // World canvases: canvas units through the canvas object's transform, then the camera.
+    auto toScreen = [&](glm::vec2 p) { return view.WorldToScreen(glm::vec2(item.canvas->CanvasToWorld(p))); };
+    glm::vec2 a = toScreen(item.rect.min), b = toScreen(item.rect.max);
+    glm::vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+    place = {{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, glm::distance(toScreen({0, 0}), toScreen({1, 0}))};
+  }
+  if (const auto* image = dynamic_cast<const Image*>(item.graphic))
+    DrawImage(*image, place);
+  else if (const auto* text = dynamic_cast<const Text*>(item.graphic))
+    DrawText(*text, place);
 }
 
 void SdlPainter::DrawFocusMark() {
@@ -284,7 +288,7 @@ void SdlPainter::DrawFocusMark() {
 }
 
 void SdlPainter::DrawFan(SDL_Texture* texture, SDL_Color color, glm::vec2 center, glm::vec2 centerUv,
-                         const std::vector<glm::vec2>& rim, const std::vector<glm::vec2>& rimUv) {
+                         std::span<const glm::vec2> rim, std::span<const glm::vec2> rimUv) {
   vertices_.clear();
   indices_.clear();
   vertices_.push_back(Vertex(center, color, centerUv));
@@ -313,9 +317,9 @@ void SdlPainter::DrawImage(const Image& image, const UiPlace& place) {
   glm::vec2 origin(r.x, r.y), size(r.w, r.h);
   auto uvOf = [&](glm::vec2 p) { return (p - origin) / size; };
   auto quad = [&](glm::vec2 lo, glm::vec2 hi) {
-    std::vector<glm::vec2> rim{lo, {hi.x, lo.y}, hi, {lo.x, hi.y}, lo},
-        uv;  // closed: the fan ends where it began
-    for (glm::vec2 p : rim) uv.push_back(uvOf(p));
+    const glm::vec2 rim[] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}, lo};  // closed: the fan ends where it began
+    glm::vec2 uv[std::size(rim)];
+    for (std::size_t i = 0; i < std::size(rim); ++i) uv[i] = uvOf(rim[i]);
     DrawFan(texture, color, (lo + hi) * 0.5f, uvOf((lo + hi) * 0.5f), rim, uv);
   };
   if (image.imageType == Image::Type::Simple && image.sprite.hasBorder() && !image.preserveAspect)
@@ -345,24 +349,25 @@ void SdlPainter::DrawImage(const Image& image, const UiPlace& place) {
       float dir = image.fillClockwise ? -1.0f : 1.0f;
       float sweep = 360.0f * amount;
       glm::vec2 half = size * 0.5f, center = origin + half;
-      std::vector<float> steps{0.0f, sweep};
+      // The sweep's two ends and the corners it passes: six points at most.
+      float steps[6] = {0.0f, sweep};
+      std::size_t count = 2;
       for (glm::vec2 corner : {glm::vec2(1, 1), glm::vec2(-1, 1), glm::vec2(-1, -1), glm::vec2(1, -1)}) {
         float a = glm::degrees(std::atan2(corner.y * half.y, corner.x * half.x));
         float s = std::fmod((a - start) * dir + 720.0f, 360.0f);
-        if (s > 0.0f && s < sweep) steps.push_back(s);
+        if (s > 0.0f && s < sweep) steps[count++] = s;
       }
-      std::sort(steps.begin(), steps.end());
-      std::vector<glm::vec2> rim, uv;
-      for (float s : steps) {
-        float a = glm::radians(start + dir * s);
+      std::sort(steps, steps + count);
+      glm::vec2 rim[6], uv[6];
+      for (std::size_t i = 0; i < count; ++i) {
+        float a = glm::radians(start + dir * steps[i]);
         glm::vec2 d(std::cos(a), std::sin(a));
         float t = std::min(std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e9f,
                            std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e9f);
-        glm::vec2 p = center + glm::vec2(d.x, -d.y) * t;  // back to y down
-        rim.push_back(p);
-        uv.push_back(uvOf(p));
+        rim[i] = center + glm::vec2(d.x, -d.y) * t;  // back to y down
+        uv[i] = uvOf(rim[i]);
       }
-      DrawFan(texture, color, center, {0.5f, 0.5f}, rim, uv);
+      DrawFan(texture, color, center, {0.5f, 0.5f}, std::span(rim, count), std::span(uv, count));
       return;
     }
   }
@@ -401,7 +406,8 @@ void SdlPainter::DrawText(const Text& text, const UiPlace& place) {
   SDL_Color color = ToSdl(text.drawColor());
   if (color.a == 0) return;
   const SDL_FRect& r = place.rect;
-  TextRequest request;
+  // Assigned into the same request every time, so that its strings keep their storage.
+  TextRequest& request = textRequest_;
   request.text = text.text;
   request.family = text.font;
   request.bold = text.fontStyle == FontStyle::Bold || text.fontStyle == FontStyle::BoldAndItalic;

@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 #include <map>
 #include <memory>
+#include <span>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/Sprite.h"
 #include "platform/sdl/SdlText.h"
+#include "platform/ui/Canvas.h"
 
 namespace ember {
 
@@ -58,6 +60,7 @@ class SdlPainter {
   void DrawLine(const CameraView& view, const LineRenderer& line);
   void DrawParticles(const CameraView& view, const ParticleEffect& effect);
   void DrawUi(const CameraView& view);
+  void DrawUiItem(const CameraView& view, const UiDrawItem& item);
   void DrawFocusMark();
   void DrawImage(const Image& image, const UiPlace& place);
   void DrawText(const Text& text, const UiPlace& place);
@@ -66,7 +69,7 @@ class SdlPainter {
                   float pixelsPerCanvasUnit);
   /// A filled convex fan around `center` through `rim` (screen pixels), textured by uv.
   void DrawFan(SDL_Texture* texture, SDL_Color color, glm::vec2 center, glm::vec2 centerUv,
-               const std::vector<glm::vec2>& rim, const std::vector<glm::vec2>& rimUv);
+               std::span<const glm::vec2> rim, std::span<const glm::vec2> rimUv);
 
   SDL_Renderer* renderer_;
   SdlText text_;
@@ -75,7 +78,11 @@ class SdlPainter {
   std::map<std::tuple<const SpriteData*, int, int>, Cached> tiled_;
   std::unordered_map<const SpriteData*, Cached> silhouettes_;
   SDL_Texture* dot_ = nullptr;
-  std::vector<DrawItem> items_;  // reused every frame
+  // Reused every frame, so that drawing allocates nothing once the frame's sizes are reached.
+  std::vector<DrawItem> items_;
+  std::vector<UiDrawItem> uiItems_;
+  LineMesh lineMesh_;
+  TextRequest textRequest_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };

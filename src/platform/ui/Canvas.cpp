@@ -196,13 +196,18 @@ std::span<const UiLayer> CollectUiLayers() {
   return {layers.data(), store.used};
 }
 
-std::vector<UiDrawItem> CollectUiDrawList() {
-  std::vector<UiDrawItem> items;
+void CollectUiDrawList(std::vector<UiDrawItem>& items) {
+  items.clear();
   for (const UiLayer& layer : CollectUiLayers())
     for (const UiNode& node : layer.nodes)
       for (const auto& c : node.object->components())
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled())
           items.push_back({g, layer.root, node.placement.canvasRect()});
+}
+
+std::vector<UiDrawItem> CollectUiDrawList() {
+  std::vector<UiDrawItem> items;
+  CollectUiDrawList(items);
   return items;
 }
 

@@ -88,6 +88,8 @@ struct UiDrawItem {
 /// Every enabled graphic of every active canvas of the active and persistent scenes, back to
 /// front. Pointers inside are valid until the hierarchy next changes (use it within a frame).
 std::vector<UiDrawItem> CollectUiDrawList();
+/// The same into `items` (cleared first), for a renderer that reuses its storage.
+void CollectUiDrawList(std::vector<UiDrawItem>& items);
 
 /// The canvas that `object` belongs to: the nearest enabled Canvas on it or above it.
 Canvas* CanvasOf(const SceneObject& object);

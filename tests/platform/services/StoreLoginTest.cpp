@@ -38,8 +38,7 @@ class SimulatedStoreTest : public ::testing::Test {
   /// A press as a player makes it, once the dialog has been up long enough to take presses.
   void Press(const std::string& path) {
     world.StepSeconds(0.2);
-    ASSERT_TRUE(UiDriver::ClickPath(path)) << path << ": " << UiDriver::lastFailure();
-    world.Step();
+    ASSERT_TRUE(world.Press(path));
   }
   void Type(const std::string& text) { ASSERT_TRUE(UiDriver::Type(text)) << "no field has the focus"; }
 
