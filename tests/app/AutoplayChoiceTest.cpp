@@ -39,8 +39,9 @@ TEST(AutoplayChoiceTest, WalksToTheRichestPickupLyingClearOfEnemies) {
   for (const Case& c : cases) {
     std::optional<glm::vec2> spot = Autoplay::ChoosePickup({0, 0}, c.pickups, c.enemies, kReach);
     ASSERT_EQ(spot.has_value(), c.spot.has_value()) << c.what;
-    if (spot)
+    if (spot) {
       EXPECT_LT(glm::distance(*spot, *c.spot), 1e-4f) << c.what << ": (" << spot->x << ", " << spot->y << ")";
+    }
   }
 }
 

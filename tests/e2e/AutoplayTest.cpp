@@ -48,15 +48,16 @@ TEST(AutoplayTest, TheBotPlaysAWholeRunAndTheSeedDecidesIt) {
 
 TEST(AutoplayTest, TheBotGathersTheFirstGemsAndLevelsUpWithinHalfAMinute) {
   // A player who stands still levels up at about 0:09; one who keeps away from the crowd but
-  // takes the gems lying clear of it within 0:15 to 0:30. Seeds 1 to 5, judged by their median.
+  // takes the gems lying clear of it within 0:15 to 0:30. Seeds 1 to 9, judged by their median.
   std::vector<double> firsts;
-  for (unsigned seed = 1; seed <= 5; ++seed) {
+  for (unsigned seed = 1; seed <= 9; ++seed) {
     Json report = RunForReport(
         {"--headless", "--scene", "Main", "--seconds", "60", "--autoplay", "--seed", std::to_string(seed)});
     firsts.push_back(report["firstLevelUpAt"].is_number() ? report["firstLevelUpAt"].get<double>() : 1e9);
   }
   std::sort(firsts.begin(), firsts.end());
-  EXPECT_LE(firsts[2], 30.0) << "median of the first level-ups, seconds; the earliest " << firsts[0];
+  EXPECT_LE(firsts[4], 30.0) << "median of the first level-ups, seconds; the earliest " << firsts[0];
+}
 
 }
 }
