@@ -2,18 +2,21 @@
 
 #include <unistd.h>
 
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/Runtime.h"
+#include "hub/fuliManager.h"
 #include "meta/NetWorkTime.h"
 #include "meta/myPlayerModel.h"
+#include "meta/saveControl.h"
 #include "platform/content/Content.h"
 #include "platform/content/Reflect.h"
 #include "platform/content/Serialize.h"
@@ -157,12 +160,115 @@ void DateText(const std::uint8_t* data, std::size_t size) {
   if (now <= stored && reward.hours != 0) Fault("a reward for a clock set back");
 }
 
+namespace {
+
+// Written from the rule, apart from the game's own matching: `typed` is `code`, or `code` with
+// its first colon (ASCII or full-width) written in the other form.
+bool SameUpToColon(std::string_view typed, std::string_view code) {
+  if (typed == code) return true;
+  constexpr std::string_view kColons[] = {":", "："};
+  std::size_t at = std::min(code.find(kColons[0]), code.find(kColons[1]));
+  if (at == std::string_view::npos) return false;
+  std::string_view before = code.substr(0, at);
+  std::string_view after =
+      code.substr(at + (code.substr(at).starts_with(kColons[0]) ? kColons[0] : kColons[1]).size());
+  for (std::string_view colon : kColons)
+    if (typed.size() == before.size() + colon.size() + after.size() && typed.starts_with(before) &&
+        typed.substr(before.size(), colon.size()) == colon && typed.ends_with(after))
+      return true;
+  return false;
+}
+
+// The index of the first code `typed` is the same as, by the rule above.
+std::optional<std::size_t> Expected(std::string_view typed, const std::vector<std::string>& codes) {
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    if (SameUpToColon(typed, codes[i])) return i;
+  return std::nullopt;
+}
+
+void CheckMatch(std::string_view typed, const std::vector<std::string>& codes) {
+  const std::optional<std::size_t> answer = fuliManager::MatchGiftCode(typed, codes);
+  if (answer != Expected(typed, codes))
+    Fault("the gift code check of \"" + std::string(typed) + "\" is wrong");
+  if (fuliManager::MatchGiftCode(typed, codes) != answer) Fault("the gift code check changed its answer");
+  // Each code in both colon forms is accepted (as itself, or as an earlier code equal to it).
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const std::string& code = codes[i];
+    std::vector<std::string> forms{code};
+    std::size_t at = std::min(code.find(':'), code.find("："));
+    if (at != std::string::npos) {
+      std::size_t length = code[at] == ':' ? 1 : std::string_view("：").size();
+      for (const char* colon : {":", "："})
+        forms.push_back(code.substr(0, at) + colon + code.substr(at + length));
+    }
+    for (const std::string& form : forms) {
+      std::optional<std::size_t> found = fuliManager::MatchGiftCode(form, codes);
+      if (!found || *found > i) Fault("the gift code \"" + form + "\" is refused");
+    }
+  }
+}
+
+// The content's own codes, read once.
+const std::vector<std::string>& ContentCodes() {
+  static const std::vector<std::string> codes = [] {
+    app::Runtime runtime;
+    std::vector<std::string> read = fuliManager::GiftCodes();
+    if (read.size() != 2) Fault("the content has no two gift codes");
+    return read;
+  }();
+  return codes;
+}
+
+}
+
+void GiftCodeText(const std::uint8_t* data, std::size_t size) {
+  Quiet();
+  const std::string_view text = Text(data, size);
+  const std::vector<std::string>& configured = ContentCodes();
+  CheckMatch(text, configured);
+
+  // Codes of the input's own: the lines after the first line break.
+  if (std::size_t cut = text.find('\n'); cut != std::string_view::npos) {
+    std::vector<std::string> codes;
+    for (std::string_view rest = text.substr(cut + 1);;) {
+      std::size_t end = rest.find('\n');
+      codes.emplace_back(rest.substr(0, end));
+      if (end == std::string_view::npos) break;
+      rest = rest.substr(end + 1);
+    }
+    CheckMatch(text.substr(0, cut), codes);
+  }
+
+  // A content code, redeemed twice through the real preferences and profile: paid once.
+  const std::optional<std::size_t> code = fuliManager::MatchGiftCode(text, configured);
+  if (!code) return;
+  app::Runtime runtime;
+  const char* flag = *code == 0 ? "anhao1" : "anhao2";
+  ember::Prefs::DeleteKey(flag);
+  saveControl& save = saveControl::instance();
+  save.InitializeData();
+  save.pm.金币 = 0;  // the same process redeems again and again: no sum of gold may overflow
+  const int gold = save.pm.金币;
+  if (fuliManager::RedeemGiftCode(text) != fuliManager::Redemption::Paid)
+    Fault("a new gift code did not pay");
+  if (save.pm.金币 != gold + fuliManager::奖励金币 || ember::Prefs::GetInt(flag) != 1)
+    Fault("a gift code paid wrongly or was not marked");
+  if (fuliManager::RedeemGiftCode(text) != fuliManager::Redemption::AlreadyRedeemed)
+    Fault("a gift code paid twice");
+  if (save.pm.金币 != gold + fuliManager::奖励金币) Fault("a redeemed gift code changed the gold");
+  // The gold reached the save file.
+  save.pm.金币 = -1;
+  if (!save.LoadEasy() || save.pm.金币 != gold + fuliManager::奖励金币)
+    Fault("the gift code's gold was not saved");
+}
+
 Entry Find(std::string_view name) {
   if (name == "content") return ContentScene;
   if (name == "save") return SaveRecord;
   if (name == "settings") return Settings;
   if (name == "numbers") return NumberText;
   if (name == "dates") return DateText;
+  if (name == "giftcodes") return GiftCodeText;
   return nullptr;
 }
 

@@ -22,7 +22,13 @@ void NumberText(const std::uint8_t* data, std::size_t size);
 /// A date header read as China's wall-clock time, and the offline reward between two times.
 void DateText(const std::uint8_t* data, std::size_t size);
 
-/// The entry point by name ("content", "save", "settings", "numbers", "dates"), or null.
+/// A text typed into the welfare panel's gift-code field, checked against the content's codes;
+/// and, when the bytes hold a line break, the text before the first one checked against the
+/// lines after it as the codes. A code is redeemed twice through the preferences and pays once.
+void GiftCodeText(const std::uint8_t* data, std::size_t size);
+
+/// The entry point by name ("content", "save", "settings", "numbers", "dates", "giftcodes"), or
+/// null.
 using Entry = void (*)(const std::uint8_t*, std::size_t);
 Entry Find(std::string_view name);
 

@@ -69,6 +69,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_option("--scene", out.scene, "Start in the scene content/scenes/NAME.json (Main: the arena)")
       ->check(kSceneName);
   cli.add_flag("--headless", out.headless, "No window and no audio; run as fast as possible");
+  bool noVsync = false;
+  cli.add_flag("--no-vsync", noVsync,
+               "Present each frame at once, not at the display's refresh (benchmarks)");
   auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S simulated seconds")
                          ->check(kFinite & CLI::Range(1e-3, 1e7));
   auto* framesOpt =
@@ -137,6 +140,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
     std::cerr << "ember-arena: " << e.what() << "\n\n" << cli.help();
     return 2;
   }
+  out.vsync = !noVsync;
   if (*secondsOpt) out.seconds = seconds;
   if (*framesOpt) out.frames = frames;
   if (*dtOpt) out.dt = dt;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "app/Autoplay.h"
@@ -159,12 +160,15 @@ int Play(const Options& options) {
                 << runtime.content().root().string() << "\n";
       return 2;
     }
+    // Every scene and resource is read now: bad content stops the program before play starts.
+    runtime.content().CheckAll();
     // A window unless headless; headless runs draw offscreen only when a screenshot is asked for.
     ember::SdlBackend sdl;
     bool wantScreen = !options.headless || !options.screenshot.empty();
     if (wantScreen) {
       ember::SdlOptions screen;
       screen.mode = options.headless ? ember::SdlMode::Offscreen : ember::SdlMode::Window;
+      screen.vsync = options.vsync;
       if (!sdl.Open(screen)) {
         std::cerr << "ember-arena: cannot open " << (options.headless ? "an offscreen surface" : "a window")
                   << ": " << sdl.error() << "\n";
@@ -190,7 +194,7 @@ int Play(const Options& options) {
       return 2;
     }
 
-    FrameStats stats;
+    FrameStats stats, renderStats;
     auto wallStart = std::chrono::steady_clock::now();
     long long frames = 0;
     int peakEnemies = 0;
@@ -218,6 +222,7 @@ int Play(const Options& options) {
       auto frameStart = std::chrono::steady_clock::now();
       runtime.engine().Tick();
       stats.Add(runtime.engine().lastFrameSeconds());
+      if (std::optional<double> render = sdl.TakeRenderSeconds()) renderStats.Add(*render);
       peakEnemies = std::max(peakEnemies, EnemyController::activeCount());
       series.Sample();
       if (reporting) trail.Sample();
@@ -253,6 +258,7 @@ int Play(const Options& options) {
                           ember::Time::unscaledTime,
                           wall,
                           &stats,
+                          &renderStats,
                           peakEnemies,
                           &series,
                           &trail};

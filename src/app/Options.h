@@ -13,6 +13,7 @@ namespace app {
 struct Options {
   std::string scene;  // empty: the title scene
   bool headless = false;
+  bool vsync = true;  // the window waits for the display's refresh to present a frame
   std::optional<double> seconds;
   std::optional<long long> frames;
   std::optional<double> dt;

@@ -98,10 +98,11 @@ Json SeriesJson(const RunSeries* series) {
 }
 
 Json FrameJson(const FrameStats* stats) {
-  Json out = {{"mean", 0.0}, {"p50", 0.0}, {"p99", 0.0}, {"max", 0.0}};
+  Json out = {{"mean", 0.0}, {"p50", 0.0}, {"p95", 0.0}, {"p99", 0.0}, {"max", 0.0}};
   if (!stats || stats->count() == 0) return out;
   out["mean"] = stats->meanMs();
   out["p50"] = stats->PercentileMs(0.5);
+  out["p95"] = stats->PercentileMs(0.95);
   out["p99"] = stats->PercentileMs(0.99);
   out["max"] = stats->maxMs();
   return out;
@@ -209,6 +210,8 @@ std::string BuildRunReport(const ReportInputs& in) {
   report["peakEnemiesActive"] = in.peakEnemiesActive;
   report["objects"] = ember::Engine::Exists() ? ember::Engine::Current().objectCount() : 0;
   report["frameMs"] = FrameJson(in.frameStats);
+  // Only where frames were drawn: a headless run has no render part to report.
+  if (in.renderStats && in.renderStats->count() > 0) report["renderMs"] = FrameJson(in.renderStats);
   report["peakRssMB"] = PeakRssMB();
   report["ui"] = UiJson();
   if (RewardAdScript::exists()) report["ads"] = RewardAdScript::instance().AdsReport();

@@ -66,6 +66,8 @@ struct ReportInputs {
   double simulatedSeconds = 0;
   double wallSeconds = 0;
   const FrameStats* frameStats = nullptr;
+  /// The drawing and presenting part of the frames that drew one (a window's); none headless.
+  const FrameStats* renderStats = nullptr;
   int peakEnemiesActive = 0;
   const RunSeries* series = nullptr;
   /// The screens passed through, in order (listed under "ui" as "screens").

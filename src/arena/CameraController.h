@@ -2,6 +2,7 @@
 // Keeps the camera centred on the hero, late in the frame, at its own depth. A shake moves only
 // the drawn view (the camera's drawOffset), so the camera itself stays exactly on the hero.
 
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 
 class CameraController : public ember::Component {
@@ -23,8 +24,8 @@ class CameraController : public ember::Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("shakeStrength", shakeStrength);
-    v("shakeSeconds", shakeSeconds);
+    v("shakeStrength", shakeStrength, ember::AtLeast(0, 100));
+    v("shakeSeconds", shakeSeconds, ember::AtLeast(0, 60));
   }
 
  private:

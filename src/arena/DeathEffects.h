@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/content/Limits.h"
 #include "platform/core/Color.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Sprite.h"
@@ -43,13 +44,13 @@ class DeathEffects : public ember::Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("burstPool", burstPool);
-    v("particlesPerBurst", particlesPerBurst);
-    v("markPool", markPool);
-    v("markSeconds", markSeconds);
-    v("markAlpha", markAlpha);
+    v("burstPool", burstPool, ember::Between(0, 1000));
+    v("particlesPerBurst", particlesPerBurst, ember::Between(0, 10000));
+    v("markPool", markPool, ember::Between(0, 1000));
+    v("markSeconds", markSeconds, ember::AtLeast(0, 600));
+    v("markAlpha", markAlpha, ember::Between(0, 1));
     v("markSprite", markSprite);
-    v("markSortingOrder", markSortingOrder);
+    v("markSortingOrder", markSortingOrder, ember::Between(-32768, 32767));
   }
 
  private:

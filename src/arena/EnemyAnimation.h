@@ -1,6 +1,7 @@
 #pragma once
 // Makes an enemy's sprite pulse between two uniform sizes.
 
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 
 class EnemyAnimation : public ember::Component {
@@ -22,9 +23,9 @@ class EnemyAnimation : public ember::Component {
   template <class V>
   void Reflect(V& v) {
     v("sprite", sprite);
-    v("speed", speed);
-    v("minSize", minSize);
-    v("maxSize", maxSize);
+    v("speed", speed, ember::AtLeast(0, 1000));
+    v("minSize", minSize, ember::Above(0, 100));
+    v("maxSize", maxSize, ember::Above(0, 100));
   }
 
  private:

@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 
 class EnemyBullet : public ember::Component {
@@ -26,9 +27,9 @@ class EnemyBullet : public ember::Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("lifeTime", lifeTime);
-    v("damage", damage);
-    v("speed", speed);
+    v("lifeTime", lifeTime, ember::Above(0, 600));
+    v("damage", damage, ember::AtLeast(0, 1e6));
+    v("speed", speed, ember::AtLeast(0, 1000));
   }
 
  private:

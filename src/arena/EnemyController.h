@@ -16,6 +16,7 @@
 #include <string>
 
 #include "arena/怪物品级.h"
+#include "platform/content/Limits.h"
 #include "platform/core/Color.h"
 #include "platform/core/SceneObject.h"
 
@@ -91,14 +92,14 @@ class EnemyController : public ember::Component {
   template <class V>
   void Reflect(V& v) {
     v("theRB", theRB);
-    v("moveSpeed", moveSpeed);
-    v("damage", damage);
-    v("hitWaitTime", hitWaitTime);
-    v("health", health);
-    v("knockBackTime", knockBackTime);
-    v("expToGive", expToGive);
-    v("coinValue", coinValue);
-    v("coinDropRate", coinDropRate);
+    v("moveSpeed", moveSpeed, ember::AtLeast(0, 1000));
+    v("damage", damage, ember::AtLeast(0, 1e6));
+    v("hitWaitTime", hitWaitTime, ember::Above(0, 600));
+    v("health", health, ember::Above(0, 1e9));
+    v("knockBackTime", knockBackTime, ember::AtLeast(0, 60));
+    v("expToGive", expToGive, ember::Between(0, 1e6));
+    v("coinValue", coinValue, ember::Between(0, 1e6));
+    v("coinDropRate", coinDropRate, ember::Between(0, 1));
     v("deathColor", deathColor);
     v("s", s);
     v("chase", chase);

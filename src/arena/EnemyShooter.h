@@ -5,6 +5,7 @@
 // `攻击时间` seconds, and walks again once the hero is farther than 1.5 times that distance.
 // A knock-back (the EnemyController's) interrupts both; afterwards it walks or shoots anew.
 
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 
 class enemy;
@@ -34,9 +35,9 @@ class EnemyShooter : public ember::Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("stopDistance", stopDistance);
-    v("bulletDamage", bulletDamage);
-    v("bulletSpeed", bulletSpeed);
+    v("stopDistance", stopDistance, ember::AtLeast(0, 1000));
+    v("bulletDamage", bulletDamage, ember::AtLeast(0, 1e6));
+    v("bulletSpeed", bulletSpeed, ember::Above(0, 1000));
   }
 
  private:

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "arena/WaveInfo.h"
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 
 class EnemySpawner : public ember::Component {
@@ -53,7 +54,7 @@ class EnemySpawner : public ember::Component {
     v("waves", waves);
     v("minSpawn", minSpawn);
     v("maxSpawn", maxSpawn);
-    v("stressCount", stressCount);
+    v("stressCount", stressCount, ember::Between(0, 100000));
   }
 
  private:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "arena/怪物品级.h"
+#include "platform/content/Limits.h"
 #include "platform/core/Color.h"
 #include "platform/core/SceneObject.h"
 
@@ -29,9 +30,9 @@ struct TimedWave {
   void Reflect(V& v) {
     v("enemyToSpawn", enemyToSpawn);
     v("品级", 品级);
-    v("from", from);
-    v("to", to);
-    v("timeBetweenSpawns", timeBetweenSpawns);
+    v("from", from, ember::AtLeast(0, 36000));
+    v("to", to, ember::AtLeast(0, 1e9));  // 1e9: to the end of the run
+    v("timeBetweenSpawns", timeBetweenSpawns, ember::Above(0, 3600));
   }
 };
 
@@ -43,7 +44,7 @@ struct BossEntry {
   template <class V>
   void Reflect(V& v) {
     v("enemyToSpawn", enemyToSpawn);
-    v("at", at);
+    v("at", at, ember::AtLeast(0, 36000));
   }
 };
 
@@ -66,9 +67,9 @@ class GradedWaves : public ember::Component {
   void Reflect(V& v) {
     v("waves", waves);
     v("bosses", bosses);
-    v("eliteHealth", eliteHealth);
-    v("eliteExp", eliteExp);
-    v("eliteScale", eliteScale);
+    v("eliteHealth", eliteHealth, ember::Above(0, 1e6));
+    v("eliteExp", eliteExp, ember::AtLeast(0, 1e6));
+    v("eliteScale", eliteScale, ember::Above(0, 100));
     v("eliteTint", eliteTint);
   }
 

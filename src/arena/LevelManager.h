@@ -2,6 +2,7 @@
 // The run's clock and referee: counts survival time while the run is active, stops it when the
 // hero dies, shows the end screen after a delay, and resumes on a revive.
 
+#include "platform/content/Limits.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
 
@@ -29,7 +30,7 @@ class LevelManager : public ember::Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("waitToShowEndScreen", waitToShowEndScreen);
+    v("waitToShowEndScreen", waitToShowEndScreen, ember::AtLeast(0, 600));
   }
 
  private:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "arena/ArenaBounds.h"
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 
 namespace ember {
@@ -49,12 +50,12 @@ class PlayerController : public ember::Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("moveSpeed", moveSpeed);
-    v("pickupRange", pickupRange);
+    v("moveSpeed", moveSpeed, ember::AtLeast(0, 1000));
+    v("pickupRange", pickupRange, ember::AtLeast(0, 1000));
     v("unassignedWeapons", unassignedWeapons);
     v("assignedWeapons", assignedWeapons);
     v("fullyLevelledprivateWeapons", fullyLevelledprivateWeapons);
-    v("maxWeapons", maxWeapons);
+    v("maxWeapons", maxWeapons, ember::Between(1, 100));
     v("healthy", healthy);
     v("sp", sp);
     v("variableJoystick", variableJoystick);

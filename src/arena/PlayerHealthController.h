@@ -2,9 +2,10 @@
 // The hero's hit points during a run: starting health from the table plus the profile, damage
 // from enemies, death (the run ends) and the revive.
 
-#include "platform/core/Color.h"
 #include <glm/vec3.hpp>
 
+#include "platform/content/Limits.h"
+#include "platform/core/Color.h"
 #include "platform/core/SceneObject.h"
 
 namespace ember {
@@ -48,7 +49,7 @@ class PlayerHealthController : public ember::Component {
     v("healthSlider", healthSlider);
     v("deathEffect", deathEffect);
     v("heart", heart);
-    v("heartDropRate", heartDropRate);
+    v("heartDropRate", heartDropRate, ember::Between(0, 1));
   }
 
  private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 
 /// One wave of the spawner's table, as authored in content.
@@ -15,7 +16,7 @@ struct WaveInfo {
   template <class V>
   void Reflect(V& v) {
     v("enemyToSpawn", enemyToSpawn);
-    v("waveLength", waveLength);
-    v("timeBetweenSpawns", timeBetweenSpawns);
+    v("waveLength", waveLength, ember::Above(0, 36000));
+    v("timeBetweenSpawns", timeBetweenSpawns, ember::Above(0, 3600));
   }
 };

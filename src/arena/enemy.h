@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "arena/EnemyModel.h"
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 
 namespace ember {
@@ -41,13 +42,13 @@ class enemy : public ember::Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("direction", direction_);
-    v("speed", speed_);
-    v("固定停止位置", stopDistance_);
+    v("direction", direction_, ember::Between(-1e4, 1e4));
+    v("speed", speed_, ember::AtLeast(0, 1000));
+    v("固定停止位置", stopDistance_, ember::AtLeast(0, 1000));
     v("em", em);
     v("开始", 开始);
     v("开始射击", 开始射击);
-    v("攻击时间", 攻击时间);
+    v("攻击时间", 攻击时间, ember::Above(0, 600));
   }
 
  private:

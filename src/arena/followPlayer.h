@@ -3,6 +3,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 
 class followPlayer : public ember::Component {
@@ -15,6 +16,6 @@ class followPlayer : public ember::Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("offset", offset);
+    v("offset", offset, ember::Between(-1e4, 1e4));
   }
 };

@@ -2,6 +2,7 @@
 // The flash where an enemy bullet hits: shown for `lifeTime` seconds, then handed back to
 // 新对象池 (the one queue of these sparks).
 
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 
 class 子弹火花 : public ember::Component {
@@ -13,7 +14,7 @@ class 子弹火花 : public ember::Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("lifeTime", lifeTime);
+    v("lifeTime", lifeTime, ember::Above(0, 600));
   }
 
  private:

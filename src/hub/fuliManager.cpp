@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "hub/TaskReport.h"
@@ -33,12 +34,13 @@ void Message(const std::string& header, const std::string& body) {
 }
 
 // `code` with its first colon, of either form, written as `colon`.
-std::string WithColon(const std::string& code, const std::string& colon) {
+std::string WithColon(const std::string& code, std::string_view colon) {
   std::size_t ascii = code.find(kAsciiColon), wide = code.find(kWideColon);
   std::size_t at = std::min(ascii, wide);
   if (at == std::string::npos) return code;
-  std::size_t length = at == ascii ? 1 : std::string(kWideColon).size();
-  return code.substr(0, at) + colon + code.substr(at + length);
+  std::size_t length =
+      at == ascii ? std::string_view(kAsciiColon).size() : std::string_view(kWideColon).size();
+  return code.substr(0, at).append(colon).append(code, at + length);
 }
 
 const Json* Setting(const char* key) {
@@ -97,36 +99,48 @@ void fuliManager::Start() {
   ReportTaskDone("基础任务_1");
 }
 
-void fuliManager::兑换码兑换() {
-  const std::string typed = txt ? txt->text() : std::string();
-  std::vector<std::string> codes = GiftCodes();
-  const char* flag = nullptr;
-  for (std::size_t i = 0; i < codes.size() && !flag; ++i)
-    if (typed == WithColon(codes[i], kAsciiColon) || typed == WithColon(codes[i], kWideColon))
-      flag = kFlags[i];
-  if (!flag) {
-    Message("提示", "法绝错误。记得法绝里是带作者游戏:这些字和符号的");
-    return;
-  }
+std::optional<std::size_t> fuliManager::MatchGiftCode(std::string_view typed,
+                                                      const std::vector<std::string>& codes) {
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    if (typed == WithColon(codes[i], kAsciiColon) || typed == WithColon(codes[i], kWideColon)) return i;
+  return std::nullopt;
+}
+
+fuliManager::Redemption fuliManager::RedeemGiftCode(std::string_view typed) {
+  std::optional<std::size_t> code = MatchGiftCode(typed, GiftCodes());
+  if (!code || *code >= std::size(kFlags)) return Redemption::NotACode;
+  const char* flag = kFlags[*code];
   // A preferences file that cannot be read now reads as "never redeemed": paying then could
   // pay the same code again and again.
   if (Prefs::HasKey(flag) == LoadStatus::Unavailable) {
     Log::Error(std::string("the gift code was not redeemed: the preferences cannot be read now (") + flag +
                ")");
-    Message("提示", "暂时无法领取，请稍后再试");
-    return;
+    return Redemption::Unavailable;
   }
-  if (Prefs::GetInt(flag, 0) != 0) {
-    Message("提示", "您已经领取过奖励");
-    return;
-  }
+  if (Prefs::GetInt(flag, 0) != 0) return Redemption::AlreadyRedeemed;
   Prefs::SetInt(flag, 1);
-  myPlayerModel& pm = saveControl::instance().pm;
-  pm.金币 += 奖励金币;
+  saveControl::instance().pm.金币 += 奖励金币;
   saveControl::instance().save();
+  return Redemption::Paid;
+}
+
+void fuliManager::兑换码兑换() {
+  switch (RedeemGiftCode(txt ? txt->text() : std::string())) {
+    case Redemption::NotACode:
+      Message("提示", "法绝错误。记得法绝里是带作者游戏:这些字和符号的");
+      return;
+    case Redemption::Unavailable:
+      Message("提示", "暂时无法领取，请稍后再试");
+      return;
+    case Redemption::AlreadyRedeemed:
+      Message("提示", "您已经领取过奖励");
+      return;
+    case Redemption::Paid:
+      break;
+  }
   // The hub's gold text shows the new amount at once.
   if (characterSelect* hub = characterSelect::instance.get())
-    if (Text* gold = hub->金币.get()) gold->text = std::to_string(pm.金币);
+    if (Text* gold = hub->金币.get()) gold->text = std::to_string(saveControl::instance().pm.金币);
   Message("恭喜", "您获得300金币");
 }
 

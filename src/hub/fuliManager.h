@@ -12,8 +12,10 @@
 // Buttons (by object name): "兑换", "打开哔哩哔哩", "打开扣扣", "打开Tovrin", "下载Tovrin",
 // "点赞", "关闭".
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/basePanel.h"
@@ -44,6 +46,23 @@ class fuliManager : public basePanel {
   void 打开Tovrin();
   void 下载Tovrin();
   void 点赞();
+
+  /// Which of `codes` the typed text is: the index of the first code it equals with the code's
+  /// first colon written as ":" or "：" and every other byte exactly; nullopt for any other
+  /// text. Takes any bytes, valid UTF-8 or not.
+  static std::optional<std::size_t> MatchGiftCode(std::string_view typed,
+                                                  const std::vector<std::string>& codes);
+
+  /// The outcome of redeeming a typed text.
+  enum class Redemption {
+    NotACode,         // matches no gift code of the settings
+    Paid,             // 奖励金币 gold added to the profile and saved; the code's flag set
+    AlreadyRedeemed,  // the code's flag was set: nothing paid
+    Unavailable,      // the preferences cannot be read now: nothing paid, nothing marked
+  };
+  /// Redeems `typed` against GiftCodes() through the preferences and the profile of
+  /// saveControl (which must be loaded): each code pays once per device.
+  static Redemption RedeemGiftCode(std::string_view typed);
 
   /// The gift codes of the settings, in order; empty (with an error in the log) when the
   /// setting is missing or not an array of two non-empty strings.

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/content/Limits.h"
 #include "ui/basePanel.h"
 
 class Weapon;
@@ -20,7 +21,7 @@ class 功法 : public basePanel {
   void Reflect(V& v) {
     v("武器", 武器);
     v("行模板", 行模板);
-    v("行高", 行高);
+    v("行高", 行高, ember::Above(0, 10000));
   }
 
   void Start() override;

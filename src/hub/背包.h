@@ -2,6 +2,7 @@
 // The bag panel: the heroes of the profile (unlocked or not, health and attack) and the
 // attribute points bought in the arena. Read-only; opening it completes the task "基础任务_2".
 
+#include "platform/content/Limits.h"
 #include "ui/basePanel.h"
 
 namespace ember {
@@ -20,7 +21,7 @@ class 背包 : public basePanel {
   void Reflect(V& v) {
     v("行模板", 行模板);
     v("属性文本", 属性文本);
-    v("行高", 行高);
+    v("行高", 行高, ember::Above(0, 10000));
   }
 
   void Start() override;

@@ -83,6 +83,10 @@ struct Gather {
   void operator()(const char* name, T& value) {
     fields.push_back({name, std::type_index(typeid(T)), &value});
   }
+  template <class T, class Rule>
+  void operator()(const char* name, T& value, const Rule&) {
+    (*this)(name, value);
+  }
 };
 struct Assign {
   const std::vector<FieldRef>& from;
@@ -93,6 +97,10 @@ struct Assign {
         value = *static_cast<const T*>(f.value);
         return;
       }
+  }
+  template <class T, class Rule>
+  void operator()(const char* name, T& value, const Rule&) {
+    (*this)(name, value);
   }
 };
 }

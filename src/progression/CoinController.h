@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 
 class CoinPickup;
@@ -29,7 +30,7 @@ class CoinController : public ember::Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("currentCoins", currentCoins);
+    v("currentCoins", currentCoins, ember::AtLeast(0));
     v("coin", coin);
   }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A coin lying in the arena: flies to the hero once in range and is collected on contact.
 
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 #include "progression/PickupFlight.h"
 
@@ -24,9 +25,9 @@ class CoinPickup : public ember::Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("coinAmount", coinAmount);
-    v("moveSpeed", moveSpeed);
-    v("timeBetweenChecks", timeBetweenChecks);
+    v("coinAmount", coinAmount, ember::Between(1, 1e6));
+    v("moveSpeed", moveSpeed, ember::AtLeast(0, 1000));
+    v("timeBetweenChecks", timeBetweenChecks, ember::Above(0, 60));
   }
 
  private:

@@ -2,6 +2,7 @@
 // An experience gem: waits where it fell until the hero is within pickup range, flies to the
 // hero, and on contact adds its value to the run's experience and goes back to its pool.
 
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 #include "progression/PickupFlight.h"
 
@@ -45,12 +46,12 @@ class ExpPickup : public ember::Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("expValue", expValue);
-    v("moveSpeed", moveSpeed);
-    v("timeBetweenChecks", timeBetweenChecks);
+    v("expValue", expValue, ember::Between(1, 1e6));
+    v("moveSpeed", moveSpeed, ember::AtLeast(0, 1000));
+    v("timeBetweenChecks", timeBetweenChecks, ember::Above(0, 60));
     v("streak", streak);
-    v("streakPerSpeed", streakPerSpeed);
-    v("streakMax", streakMax);
+    v("streakPerSpeed", streakPerSpeed, ember::AtLeast(0, 1000));
+    v("streakMax", streakMax, ember::AtLeast(0, 1000));
   }
 
  private:

@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 #include "pool/RingQueue.h"
 
@@ -42,11 +43,11 @@ class ExperienceLevelController : public ember::Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("currentExperience", currentExperience);
-    v("currentLevel", currentLevel);
-    v("最大等级", 最大等级);
+    v("currentExperience", currentExperience, ember::AtLeast(0));
+    v("currentLevel", currentLevel, ember::Between(1, 1e6));
+    v("最大等级", 最大等级, ember::Between(1, 10000));
     v("pickup", pickup);
-    v("maxGemsOnGround", maxGemsOnGround);
+    v("maxGemsOnGround", maxGemsOnGround, ember::Between(1, 100000));
   }
 
  private:

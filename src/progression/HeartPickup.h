@@ -3,6 +3,7 @@
 // hero touches it, heals the hero by a little (never past the maximum) and goes back to its
 // pool. Hearts are pooled with the gems, so a revive clears them as it clears the gems.
 
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 
 class HeartPickup : public ember::Component {
@@ -17,6 +18,6 @@ class HeartPickup : public ember::Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("healAmount", healAmount);
+    v("healAmount", healAmount, ember::Above(0, 1e6));
   }
 };

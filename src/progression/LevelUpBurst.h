@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 
 namespace ember {
@@ -34,10 +35,10 @@ class LevelUpBurst : public ember::Component {
     v("ring", ring);
     v("backdrop", backdrop);
     v("cardFlashes", cardFlashes);
-    v("ringSeconds", ringSeconds);
-    v("flashSeconds", flashSeconds);
-    v("ringStartScale", ringStartScale);
-    v("ringEndScale", ringEndScale);
+    v("ringSeconds", ringSeconds, ember::Above(0, 60));
+    v("flashSeconds", flashSeconds, ember::AtLeast(0, 60));
+    v("ringStartScale", ringStartScale, ember::AtLeast(0, 100));
+    v("ringEndScale", ringEndScale, ember::AtLeast(0, 100));
   }
 
   void Awake() override;

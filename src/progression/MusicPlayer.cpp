@@ -5,6 +5,7 @@
 #include "arena/EnemyController.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
 using namespace ember;
@@ -29,8 +30,17 @@ std::string_view MusicPlayer::HeavyLayerFor(std::string_view scene) {
 }
 
 void MusicPlayer::Awake() {
-  // Every piece starts rendering now, on workers, so a scene change finds its piece ready.
-  for (const char* path : {kCalm, kArena, kHeavy}) MusicLoad::Start(path);
+  // Every piece starts rendering now, on workers, so a scene change finds its piece ready. A
+  // piece the store lacks is said now, not only when the scene that plays it comes.
+  for (const char* path : {kCalm, kArena, kHeavy}) {
+    const MusicLoad load = MusicLoad::Start(path);
+    if (!load.isDone()) continue;
+    try {
+      load.Take();
+    } catch (const ContentError& e) {
+      Log::Error(e.what());
+    }
+  }
 }
 
 void MusicPlayer::Update() {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "progression/PlayerStatValue.h"
@@ -42,8 +43,8 @@ class PlayerStatController : public ember::Component {
     v("health", health);
     v("pickupRange", pickupRange);
     v("maxWeapons", maxWeapons);
-    v("moveSpeedLevelCount", moveSpeedLevelCount);
-    v("healthLevelCount", healthLevelCount);
-    v("pickupRangeLevelCount", pickupRangeLevelCount);
+    v("moveSpeedLevelCount", moveSpeedLevelCount, ember::Between(0, 1000));
+    v("healthLevelCount", healthLevelCount, ember::Between(0, 1000));
+    v("pickupRangeLevelCount", pickupRangeLevelCount, ember::Between(0, 1000));
   }
 };

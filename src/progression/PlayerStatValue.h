@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/content/Limits.h"
 
 /// One level of a hero stat table: the coins to reach it and the stat's value there.
 struct PlayerStatValue {
@@ -10,7 +11,7 @@ struct PlayerStatValue {
 
   template <class V>
   void Reflect(V& v) {
-    v("cost", cost);
-    v("value", value);
+    v("cost", cost, ember::Between(0, 1e9));
+    v("value", value, ember::AtLeast(0, 1e6));
   }
 };

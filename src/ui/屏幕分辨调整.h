@@ -3,6 +3,7 @@
 // width and height ratios of the screen to the reference resolution, so the whole reference
 // layout stays visible.
 
+#include "platform/content/Limits.h"
 #include "ui/singletonMono.h"
 
 class 屏幕分辨调整 : public singletonMono<屏幕分辨调整> {
@@ -13,9 +14,9 @@ class 屏幕分辨调整 : public singletonMono<屏幕分辨调整> {
 
   template <class V>
   void Reflect(V& v) {
-    v("scale", scale);
-    v("baseWidth", baseWidth);
-    v("baseHeight", baseHeight);
+    v("scale", scale, ember::Above(0, 100));
+    v("baseWidth", baseWidth, ember::Above(0, 100000));
+    v("baseHeight", baseHeight, ember::Above(0, 100000));
   }
 
   void Start() override;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 
 namespace ember {
@@ -48,8 +49,8 @@ class DamageNumber : public ember::Component {
   template <class V>
   void Reflect(V& v) {
     v("damageText", damageText);
-    v("lifetime", lifetime);
-    v("floatSpeed", floatSpeed);
+    v("lifetime", lifetime, ember::Above(0, 60));
+    v("floatSpeed", floatSpeed, ember::AtLeast(0, 1000));
   }
 
  private:

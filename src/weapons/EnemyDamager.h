@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 
 class EnemyController;
@@ -53,13 +54,13 @@ class EnemyDamager : public ember::Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("damageAmount", damageAmount);
-    v("lifeTime", lifeTime);
-    v("growSpeed", growSpeed);
+    v("damageAmount", damageAmount, ember::Above(0, 1e6));
+    v("lifeTime", lifeTime, ember::Above(0, 600));
+    v("growSpeed", growSpeed, ember::Above(0, 1000));
     v("shouldKnockBack", shouldKnockBack);
     v("destroyParent", destroyParent);
     v("damageOverTime", damageOverTime);
-    v("timeBetweenDamage", timeBetweenDamage);
+    v("timeBetweenDamage", timeBetweenDamage, ember::AtLeast(0, 60));
     v("destroyOnImpact", destroyOnImpact);
     v("爆炸效果", 爆炸效果);
   }

@@ -2,6 +2,7 @@
 // The mover of a projectile: flies straight along its own up axis. Its damage area
 // (EnemyDamager on the same object) deals the hits and hands it back to its pool.
 
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 
 class Projectile : public ember::Component {
@@ -13,6 +14,6 @@ class Projectile : public ember::Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("moveSpeed", moveSpeed);
+    v("moveSpeed", moveSpeed, ember::AtLeast(0, 1000));
   }
 };

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/content/Limits.h"
 #include "weapons/Weapon.h"
 
 class EnemyDamager;
@@ -30,7 +31,7 @@ class ProjectileWeapon : public Weapon {
     Weapon::Reflect(v);
     v("damager", damager);
     v("projectile", projectile);
-    v("weaponRange", weaponRange);
+    v("weaponRange", weaponRange, ember::Above(0, 1000));
     v("whatIsEnemy", whatIsEnemy);
   }
 

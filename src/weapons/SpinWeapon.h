@@ -4,6 +4,7 @@
 // (spineFIre) and end with their damage areas; a level-up recalls them all and places a new ring
 // with the new count on the next frame.
 
+#include "platform/content/Limits.h"
 #include "weapons/Weapon.h"
 
 class EnemyDamager;
@@ -30,9 +31,9 @@ class SpinWeapon : public Weapon {
   template <class V>
   void Reflect(V& v) {
     Weapon::Reflect(v);
-    v("rotateSpeed", rotateSpeed);
+    v("rotateSpeed", rotateSpeed, ember::Between(-1e5, 1e5));
     v("fireballToSpawn", fireballToSpawn);
-    v("timeBetweenSpawn", timeBetweenSpawn);
+    v("timeBetweenSpawn", timeBetweenSpawn, ember::Above(0, 600));
     v("damager", damager);
   }
 

@@ -2,6 +2,7 @@
 // An object thrown by a WeaponThrower: each activation launches it upward with a random
 // sideways speed; gravity brings it down, and it spins in the direction it travels.
 
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 
 namespace ember {
@@ -21,8 +22,8 @@ class ThrownWeapon : public ember::Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("throwPower", throwPower);
+    v("throwPower", throwPower, ember::AtLeast(0, 1e4));
     v("theRB", theRB);
-    v("rotateSpeed", rotateSpeed);
+    v("rotateSpeed", rotateSpeed, ember::Between(-1e5, 1e5));
   }
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Sprite.h"
@@ -49,15 +50,10 @@ class Weapon : public ember::Component {
   /// returned: fire once.
   static bool TickCounter(float& counter, float interval, float dt);
 
-  /// Each level's numbers as the weapon kinds need them: intervals, amounts, damage, range and
-  /// duration above 0 (an interval of 0 fires every frame, a count of 10^11 never ends a loop),
-  /// speed not negative, none past 10^6 and the amount at most 100.
-  std::optional<ember::FieldProblem> CheckFields() const;
-
   template <class V>
   void Reflect(V& v) {
     v("stats", stats);
-    v("weaponLevel", weaponLevel);
+    v("weaponLevel", weaponLevel, ember::Between(0, 1000));
     v("icon", icon);
   }
 };

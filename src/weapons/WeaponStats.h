@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/content/Limits.h"
+
 /// One level of one weapon, as authored in content.
 struct WeaponStats {
   int id = 0;
@@ -17,13 +19,13 @@ struct WeaponStats {
 
   template <class V>
   void Reflect(V& v) {
-    v("id", id);
-    v("speed", speed);
-    v("damage", damage);
-    v("range", range);
-    v("timeBetweenAttacks", timeBetweenAttacks);
-    v("amount", amount);
-    v("duration", duration);
+    v("id", id, ember::Between(0, 1000));
+    v("speed", speed, ember::AtLeast(0, 1e6));
+    v("damage", damage, ember::Above(0, 1e6));
+    v("range", range, ember::Above(0, 1e6));
+    v("timeBetweenAttacks", timeBetweenAttacks, ember::Above(0, 1e6));
+    v("amount", amount, ember::Above(0, 100));
+    v("duration", duration, ember::Above(0, 1e6));
     v("upgradeText", upgradeText);
   }
 };

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/content/Limits.h"
 #include "weapons/Weapon.h"
 
 class EnemyDamager;
@@ -29,9 +30,9 @@ class 全屏激光 : public Weapon {
   template <class V>
   void Reflect(V& v) {
     Weapon::Reflect(v);
-    v("rotateSpeed", rotateSpeed);
+    v("rotateSpeed", rotateSpeed, ember::Between(-1e5, 1e5));
     v("fireballToSpawn", fireballToSpawn);
-    v("timeBetweenSpawn", timeBetweenSpawn);
+    v("timeBetweenSpawn", timeBetweenSpawn, ember::AtLeast(0, 600));
     v("damager", damager);
     v("激光群", 激光群);
   }

@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 #include <vector>
 
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 
 class 受伤文字 : public ember::Component {
@@ -28,8 +29,8 @@ class 受伤文字 : public ember::Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("moveSpeed", moveSpeed);
-    v("disappearTime", disappearTime);
+    v("moveSpeed", moveSpeed, ember::AtLeast(0, 1000));
+    v("disappearTime", disappearTime, ember::Above(0, 60));
   }
 
  private:

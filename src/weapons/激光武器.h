@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 #include <vector>
 
+#include "platform/content/Limits.h"
 #include "weapons/Weapon.h"
 
 class EnemyController;
@@ -44,7 +45,7 @@ class 激光武器 : public Weapon {
   template <class V>
   void Reflect(V& v) {
     Weapon::Reflect(v);
-    v("laserLength", laserLength);
+    v("laserLength", laserLength, ember::AtLeast(0, 1000));
     v("whatIsEnemy", whatIsEnemy);
   }
 

@@ -3,6 +3,7 @@
 // `damageAmount`, without knock-back. An enemy standing inside is not hurt again until it
 // leaves and comes back.
 
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 
 class Weapon;
@@ -17,6 +18,6 @@ class 激光独有敌人伤害 : public ember::Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("damageAmount", damageAmount);
+    v("damageAmount", damageAmount, ember::Above(0, 1e6));
   }
 };

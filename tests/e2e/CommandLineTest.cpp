@@ -45,6 +45,7 @@ TEST(CommandLineTest, HeroRunsToTheBorderAndTheDefaultProfileIsStored) {
   EXPECT_EQ(report["errors"].size(), 0u);
   for (const char* key : {"simulatedSeconds", "wallSeconds", "objects", "frameMs", "peakRssMB"})
     EXPECT_TRUE(report.contains(key)) << key;
+  EXPECT_FALSE(report.contains("renderMs")) << "no frame is drawn headless";
 
   Json profile = Json::parse(ProfileJson(data / "SaveFile.db"));
   EXPECT_EQ(profile["金币"], 0);

@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "../../fuzz/Entries.h"
+#include "platform/storage/Storage.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ const fs::path kRoot = fs::path(EMBER_TEST_SOURCE_DIR) / "..";
 }
 
 TEST(FuzzRegressions, KeptFindingsEndInTheReadersOwnErrors) {
-  for (const char* target : {"content", "save", "settings", "numbers", "dates"})
+  for (const char* target : {"content", "save", "settings", "numbers", "dates", "giftcodes"})
     for (const fs::path& file : Inputs(kRoot / "fuzz" / "regressions" / target)) Replay(target, file);
 }
 
@@ -49,5 +51,26 @@ TEST(FuzzRegressions, TheContentDocumentsPassEveryReader) {
   documents.push_back(kRoot / "content" / "settings.json");
   ASSERT_GE(documents.size(), 2u);
   for (const fs::path& file : documents)
-    for (const char* target : {"content", "save", "settings", "numbers", "dates"}) Replay(target, file);
+    for (const char* target : {"content", "save", "settings", "numbers", "dates", "giftcodes"})
+      Replay(target, file);
+}
+
+TEST(FuzzRegressions, TheContentsGiftCodesAreRedeemedThroughTheirTarget) {
+  // The gift-code target's seeds: each code of the content in both colon forms is accepted and
+  // redeemed twice through the preferences (paying once), which leaves both codes marked.
+  std::ifstream in(kRoot / "content" / "settings.json");
+  const nlohmann::json codes = nlohmann::json::parse(in).at("giftCodes");
+  ASSERT_EQ(codes.size(), 2u);
+  const fuzz::Entry entry = fuzz::Find("giftcodes");
+  ASSERT_NE(entry, nullptr);
+  for (const auto& code : codes)
+    for (const char* colon : {":", "："}) {
+      std::string text = code.get<std::string>();
+      text.replace(text.find(':'), 1, colon);
+      SCOPED_TRACE(text);
+      EXPECT_NO_THROW(
+          fuzz::Find("giftcodes")(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    }
+  EXPECT_EQ(ember::Prefs::GetInt("anhao1"), 1);
+  EXPECT_EQ(ember::Prefs::GetInt("anhao2"), 1);
 }

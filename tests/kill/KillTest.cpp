@@ -53,6 +53,9 @@ std::string ReadAll(const fs::path& path) {
 
 // Starts the game on `data` with its standard error in `log`; returns its process id.
 pid_t StartGame(const fs::path& data, const fs::path& log, std::uint64_t seed) {
+  // Emptied here, not only by the child: a kill that lands before the child has opened it must
+  // not leave the last round's words to be read as this round's.
+  std::ofstream(log, std::ios::trunc);
   pid_t pid = fork();
   if (pid == 0) {
     int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -3,14 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "arena/EnemyController.h"
 #include "arena/EnemySpawner.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/audio/Score.h"
+#include "platform/content/Content.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "progression/GameSettings.h"
 #include "progression/MusicPlayer.h"
 #include "support/Arena.h"
+#include "support/TempDir.h"
 
 namespace ember::test {
 namespace {
@@ -61,6 +68,22 @@ TEST(MusicPlayerTest, CalmInTheHubArenaPieceInMainWithACrossFade) {
   EXPECT_EQ(output.playsOf(MusicPlayer::kCalm), 1);
   EXPECT_EQ(output.playsOf(MusicPlayer::kArena), 1);
   EXPECT_EQ(output.playsOf(MusicPlayer::kHeavy), 1);
+}
+
+TEST(MusicPlayerTest, APieceTheStoreLacksIsAnErrorAtOnceNotWhenItsSceneComes) {
+  TempDir content;
+  std::filesystem::copy(Content::DefaultRoot(), content.path(), std::filesystem::copy_options::recursive);
+  std::filesystem::remove(content / "resources/Music/Calm.score.json");
+  MusicLoad::ClearCache();
+  Harness world({.content = content.path()});
+  world.runtime().StartScene("Main");
+  world.Step();
+  const std::vector<std::string> errors = Log::ErrorLines();
+  EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& line) {
+    return line.find("resources/Music/Calm.score.json") != std::string::npos &&
+           line.find("no such piece of music") != std::string::npos;
+  })) << "the arena plays no calm piece, yet its loss is said in the arena";
+  MusicLoad::ClearCache();
 }
 
 TEST(MusicPlayerTest, HeavyLayerFadesInPastTheSwarmThresholdAndOutBelowTheLowerOne) {

@@ -123,6 +123,13 @@ TEST_F(WindowTest, TheProgramOpensItsWindow) {
   auto report = nlohmann::json::parse(r.out);
   EXPECT_EQ(report["backend"], "sdl");
   EXPECT_GT(report["frames"].get<int>(), 5);
+  // The render part of the frames, which a window draws: positive, ordered, within the frame.
+  ASSERT_TRUE(report.contains("renderMs")) << r.out;
+  const auto& render = report["renderMs"];
+  EXPECT_GT(render["p50"].get<double>(), 0.0);
+  EXPECT_LE(render["p50"].get<double>(), render["p95"].get<double>());
+  EXPECT_LE(render["p95"].get<double>(), render["p99"].get<double>());
+  EXPECT_LE(render["mean"].get<double>(), report["frameMs"]["mean"].get<double>());
 }
 
 }

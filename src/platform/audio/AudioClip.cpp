@@ -43,6 +43,12 @@ SoundParameters ReadParameters(const Json& json, const std::string& label) {
 
 }
 
+namespace {
+// The content check at start reads (and synthesises, as the first use would) every sound.
+const bool soundsChecked =
+    Content::AddResourceCheck(".sfx.json", [](std::string_view path) { AudioClip::Load(path); });
+}
+
 AudioClip AudioClip::Load(std::string_view path) {
   const std::string name(path);
   const std::string label = "resources/" + name + ".sfx.json";

@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 
 namespace ember {
@@ -19,8 +20,8 @@ class AudioSource final : public Component {
   template <class V>
   void Reflect(V& v) {
     v("clip", clip_);
-    v("volume", volume_);
-    v("pitch", pitch_);
+    v("volume", volume_, Between(0, 1));
+    v("pitch", pitch_, Between(kMinPitch, kMaxPitch));
     v("loop", loop_);
     v("playOnAwake", playOnAwake_);
   }

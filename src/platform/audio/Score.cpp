@@ -230,6 +230,17 @@ Score ReadScore(const Json& json, const std::string& label) {
   return score;
 }
 
+namespace {
+// The content check at start reads and checks every piece; rendering is left to its load.
+const bool piecesChecked = Content::AddResourceCheck(".score.json", [](std::string_view path) {
+  const std::string label = "resources/" + std::string(path) + ".score.json";
+  const Content* content = Content::Current();
+  if (!content) return;
+  if (auto file = content->ResolveResource(path, {".score.json"}))
+    ReadScore(Content::ReadJsonFile(*file, label), label);
+});
+}
+
 struct MusicLoad::Result {
   AudioClip clip;
   std::exception_ptr error;

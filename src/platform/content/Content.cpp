@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -215,6 +216,40 @@ struct Content::Builder {
     if (auto it = def.find("transform"); it != def.end()) ReadTransform(object.transform(), *it);
   }
 
+  // A place, an angle or a size in the world beyond these is a typing slip, not a design.
+  static constexpr float kMostPosition = 10000, kMostDegrees = 360, kMostScale = 100;
+  enum class Sign { Any, NotZero, Positive };
+
+  /// Reads a number of the transform (the value alone or one of a list) and checks its bounds.
+  float TransformNumber(const Json& value, float most, Sign sign) {
+    float v = 0;
+    FieldIO<float>::Read(v, value, ctx);
+    const bool fits =
+        sign == Sign::Positive ? v > 0 && v <= most : std::abs(v) <= most && (sign == Sign::Any || v != 0);
+    if (!fits) {
+      char text[160];
+      if (sign == Sign::Positive)
+        std::snprintf(text, sizeof text, "expected a number above 0 and at most %g, found %.9g", double(most),
+                      double(v));
+      else
+        std::snprintf(text, sizeof text, "expected a number from %g to %g%s, found %.9g", -double(most),
+                      double(most), sign == Sign::NotZero ? " but 0" : "", double(v));
+      ctx.Fail(text);
+    }
+    return v;
+  }
+
+  /// A list of numbers; `first` is the rule of the list's first number, `rest` of the others.
+  void TransformNumbers(float* out, int minCount, int maxCount, const Json& value, float most, Sign first,
+                        Sign rest) {
+    ReadFloats(out, minCount, maxCount, value, ctx);
+    for (int i = 0; i < static_cast<int>(value.size()); ++i) {
+      ctx.Push(std::to_string(i));
+      TransformNumber(value[static_cast<std::size_t>(i)], most, i == 0 ? first : rest);
+      ctx.Pop();
+    }
+  }
+
   void ReadTransform(Transform& t, const Json& j) {
     ctx.Push("transform");
     if (!j.is_object()) ctx.Fail("expected an object with position, rotation and scale");
@@ -223,20 +258,22 @@ struct Content::Builder {
       glm::vec3 v{0.0f};
       if (key == "position") {
         v = t.localPosition();
-        ReadFloats(&v[0], 2, 3, value, ctx);
+        TransformNumbers(&v[0], 2, 3, value, kMostPosition, Sign::Any, Sign::Any);
         t.SetLocalPosition(v);
       } else if (key == "rotation") {
         if (value.is_number())
-          v.z = value.get<float>();
+          v.z = TransformNumber(value, kMostDegrees, Sign::Any);
         else
-          ReadFloats(&v[0], 3, 3, value, ctx);
+          TransformNumbers(&v[0], 3, 3, value, kMostDegrees, Sign::Any, Sign::Any);
         t.SetLocalEulerAngles(v);
       } else if (key == "scale") {
+        // A negative x mirrors (characters face left or right); art is never turned upside down
+        // and z has no depth to mirror; 0 would leave nothing to see or to touch.
         v = t.localScale();
         if (value.is_number())
-          v = glm::vec3(value.get<float>());
+          v = glm::vec3(TransformNumber(value, kMostScale, Sign::Positive));
         else
-          ReadFloats(&v[0], 2, 3, value, ctx);
+          TransformNumbers(&v[0], 2, 3, value, kMostScale, Sign::NotZero, Sign::Positive);
         t.SetLocalScale(v);
       } else {
         ctx.Fail("unknown transform field \"" + key + "\" (fields: position, rotation, scale)");
@@ -609,6 +646,56 @@ void Content::Build(const std::shared_ptr<void>& prepared, Scene& scene) {
   builder.ResolveReferences();
   CheckNeeds(roots, builder.templatesUsed, p.label);
   for (auto& root : roots) scene.Adopt(std::move(root));
+}
+
+namespace {
+std::vector<std::pair<std::string, void (*)(std::string_view)>>& ResourceChecks() {
+  static std::vector<std::pair<std::string, void (*)(std::string_view)>> checks;
+  return checks;
+}
+}
+
+bool Content::AddResourceCheck(std::string extension, void (*check)(std::string_view path)) {
+  ResourceChecks().emplace_back(std::move(extension), check);
+  return true;
+}
+
+void Content::CheckAll() {
+  std::vector<fs::path> scenes, resources;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(root_ / "resources", ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec)) resources.push_back(it->path());
+  for (fs::directory_iterator it(root_ / "scenes", ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec) && it->path().extension() == ".json") scenes.push_back(it->path());
+  // Sorted, so that of several faults the same one is reported on every run.
+  std::sort(resources.begin(), resources.end());
+  std::sort(scenes.begin(), scenes.end());
+
+  const fs::path base = root_ / "resources";
+  for (const fs::path& file : resources) {
+    const std::string relative = fs::relative(file, base, ec).generic_string();
+    void (*check)(std::string_view) = nullptr;
+    std::size_t matched = 0;
+    for (const auto& [extension, reader] : ResourceChecks())
+      if (relative.ends_with(extension) && extension.size() > matched) {
+        check = reader;
+        matched = extension.size();
+      }
+    if (check) {
+      check(std::string_view(relative).substr(0, relative.size() - matched));
+    } else if (relative.ends_with(".json")) {
+      LoadTemplate(std::string_view(relative).substr(0, relative.size() - 5));
+    }
+  }
+  for (const fs::path& file : scenes) {
+    const std::string name = file.stem().string();
+    auto prepared = Prepare(name);
+    auto& p = *static_cast<Prepared*>(prepared.get());
+    Builder builder(*this, p.label);
+    std::vector<std::unique_ptr<SceneObject>> roots = builder.BuildScene(p.json);
+    builder.ResolveReferences();
+    CheckNeeds(roots, builder.templatesUsed, p.label);
+  }
 }
 
 void Content::BuildFromJson(const Json& json, const std::string& fileLabel, Scene& into) {

@@ -73,6 +73,16 @@ class Content final : public SceneSource {
   std::shared_ptr<void> Prepare(const std::string& name) const override;
   void Build(const std::shared_ptr<void>& prepared, Scene& scene) override;
 
+  /// Reads every scene and every resource of the folder and throws ContentError for the first
+  /// fault, so that bad content stops the program at its start rather than when the player
+  /// reaches it (a run would be lost). Nothing is kept but the templates, which are cached as
+  /// their first use would cache them.
+  void CheckAll();
+  /// How resources of a kind that another module reads (sounds, music, sprites) are checked:
+  /// `check` reads the resource at `path` (no extension) and throws ContentError when it is bad.
+  /// The longest matching extension decides; ".json" files without a reader are templates.
+  static bool AddResourceCheck(std::string extension, void (*check)(std::string_view path));
+
   /// Builds the objects of one scene-format JSON value (tests build small scenes this way).
   void BuildFromJson(const Json& scene, const std::string& fileLabel, Scene& into);
 

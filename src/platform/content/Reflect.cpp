@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/content/Content.h"
+#include "platform/core/Layers.h"
+
 namespace ember {
 
 namespace {
@@ -94,6 +97,39 @@ const char* JsonTypeName(const Json& j) {
   }
 }
 
+std::string Limits::Describe() const {
+  auto number = [](double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return std::string(text);
+  };
+  const bool low = std::isfinite(min), high = std::isfinite(max);
+  if (low && high)
+    return aboveMin ? "a number above " + number(min) + " and at most " + number(max)
+                    : "a number from " + number(min) + " to " + number(max);
+  if (low) return (aboveMin ? "a number above " : "a number of at least ") + number(min);
+  if (high) return "a number of at most " + number(max);
+  return "a number";
+}
+
+std::string CheckName(NameOf kind, const std::string& name) {
+  const Content* content = Content::Current();
+  switch (kind) {
+    case NameOf::Scene:
+      if (content && !content->Exists(name)) return "no scene \"" + name + "\" (scenes/" + name + ".json)";
+      break;
+    case NameOf::Template:
+      if (content && !content->ResolveResource(name, {".json"}))
+        return "no template \"" + name + "\" in the resource store";
+      break;
+    case NameOf::Layer:
+      if (Layers::NameToLayer(name) < 0)
+        return "unknown layer \"" + name + "\" (layers are named in settings.json)";
+      break;
+  }
+  return {};
+}
+
 void ReadFloats(float* out, int minCount, int maxCount, const Json& j, ReadContext& ctx) {
   if (!j.is_array() || static_cast<int>(j.size()) < minCount || static_cast<int>(j.size()) > maxCount)
     ctx.Fail("expected a list of " + std::to_string(minCount) + " to " + std::to_string(maxCount) +
@@ -101,7 +137,11 @@ void ReadFloats(float* out, int minCount, int maxCount, const Json& j, ReadConte
   for (std::size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number())
       ctx.Fail("expected a number at index " + std::to_string(i) + ", found " + j[i].dump());
-    out[i] = j[i].get<float>();
+    const double v = j[i].get<double>();
+    // 1e39 is a double but no float: it would turn into infinity.
+    if (!std::isfinite(v) || std::abs(v) > std::numeric_limits<float>::max())
+      ctx.Fail("expected a finite number at index " + std::to_string(i) + ", found " + j[i].dump());
+    out[i] = static_cast<float>(v);
   }
 }
 

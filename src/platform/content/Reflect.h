@@ -14,6 +14,7 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <cstdio>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -28,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/content/Limits.h"
 #include "platform/core/Color.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
@@ -347,6 +349,75 @@ struct FieldIO<T> {
   }
 };
 
+// ---- limits on values
+
+/// Empty when `name` names a thing of `kind` in the current content, else what is wrong.
+std::string CheckName(NameOf kind, const std::string& name);
+
+template <class T>
+void CheckLimits(const T& value, const Limits& limits, ReadContext& ctx) {
+  if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+    if (!limits.Admits(static_cast<double>(value))) {
+      char found[64];
+      std::snprintf(found, sizeof found, "%.9g", static_cast<double>(value));
+      ctx.Fail("expected " + limits.Describe() + ", found " + found);
+    }
+  } else if constexpr (
+      requires {
+        typename T::value_type;
+        value.length();
+      } &&
+      !requires { value.size(); }) {
+    for (int i = 0; i < value.length(); ++i) {  // a glm vector
+      ctx.Push(std::to_string(i));
+      CheckLimits(value[i], limits, ctx);
+      ctx.Pop();
+    }
+  } else if constexpr (requires {
+                         value.size();
+                         value[0];
+                       }) {
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      ctx.Push(std::to_string(i));
+      CheckLimits(value[i], limits, ctx);
+      ctx.Pop();
+    }
+  } else {
+    static_assert(sizeof(T) == 0, "limits apply to numbers, number vectors and lists of them");
+  }
+}
+
+template <class T>
+bool WithinLimits(const T& value, const Limits& limits) {
+  if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+    return limits.Admits(static_cast<double>(value));
+  } else if constexpr (
+      requires {
+        typename T::value_type;
+        value.length();
+      } &&
+      !requires { value.size(); }) {
+    for (int i = 0; i < value.length(); ++i)
+      if (!limits.Admits(static_cast<double>(value[i]))) return false;
+    return true;
+  } else {
+    for (const auto& e : value)
+      if (!WithinLimits(e, limits)) return false;
+    return true;
+  }
+}
+
+inline void CheckLimits(const std::string& value, NameOf kind, ReadContext& ctx) {
+  if (std::string problem = CheckName(kind, value); !problem.empty()) ctx.Fail(problem);
+}
+inline void CheckLimits(const std::vector<std::string>& value, NameOf kind, ReadContext& ctx) {
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    ctx.Push(std::to_string(i));
+    CheckLimits(value[i], kind, ctx);
+    ctx.Pop();
+  }
+}
+
 // ---- visitors over a Reflect list
 
 struct ReadVisitor {
@@ -362,10 +433,33 @@ struct ReadVisitor {
     FieldIO<T>::Read(field, *it, context);
     context.Pop();
   }
+  template <class T, class Rule>
+  void operator()(const char* name, T& field, const Rule& rule) {
+    auto it = object.find(name);
+    if (it == object.end()) {
+      // A field left out keeps the value it has, which must be within the limits too: a record
+      // whose default is outside them (a weapon level's damage of 0) cannot do without the field.
+      if constexpr (std::is_same_v<Rule, Limits>)
+        if (!WithinLimits(field, rule)) {
+          context.Push(name);
+          context.Fail("expected " + rule.Describe() + ", found nothing (the field is needed)");
+        }
+      return;
+    }
+    ++matched;
+    context.Push(name);
+    FieldIO<T>::Read(field, *it, context);
+    CheckLimits(field, rule, context);
+    context.Pop();
+  }
 };
 
 struct WriteVisitor {
   Json& out;
+  template <class T, class Rule>
+  void operator()(const char* name, const T& field, const Rule&) {
+    (*this)(name, field);
+  }
   template <class T>
   void operator()(const char* name, const T& field) {
     out[name] = FieldIO<T>::Write(field);
@@ -376,6 +470,10 @@ struct WriteVisitor {
 struct CopyVisitor {
   const char* from;
   char* to;
+  template <class T, class Rule>
+  void operator()(const char* name, const T& field, const Rule&) {
+    (*this)(name, field);
+  }
   template <class T>
   void operator()(const char*, const T& field) {
     auto offset = reinterpret_cast<const char*>(&field) - from;
@@ -385,6 +483,10 @@ struct CopyVisitor {
 
 struct RemapVisitor {
   const RefRemap& remap;
+  template <class T, class Rule>
+  void operator()(const char* name, T& field, const Rule&) {
+    (*this)(name, field);
+  }
   template <class T>
   void operator()(const char*, T& field) {
     if constexpr (requires { FieldIO<T>::Remap(field, remap); }) FieldIO<T>::Remap(field, remap);
@@ -393,6 +495,10 @@ struct RemapVisitor {
 
 struct NameListVisitor {
   std::vector<const char*> names;
+  template <class T, class Rule>
+  void operator()(const char* name, T& field, const Rule&) {
+    (*this)(name, field);
+  }
   template <class T>
   void operator()(const char* name, T&) {
     names.push_back(name);

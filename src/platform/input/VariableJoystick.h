@@ -16,6 +16,7 @@
 #include <optional>
 #include <span>
 
+#include "platform/content/Limits.h"
 #include "platform/ui/PointerRouter.h"
 #include "platform/ui/RectTransform.h"
 
@@ -38,8 +39,8 @@ class VariableJoystick : public PointerReceiver {
 
   template <class V>
   void Reflect(V& v) {
-    v("handleRange", handleRange);
-    v("deadZone", deadZone);
+    v("handleRange", handleRange, Above(0, 10000));
+    v("deadZone", deadZone, Between(0, 1));
     v("joystickType", joystickType);
     v("background", background);
     v("knob", knob);

@@ -26,6 +26,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/content/Limits.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 
@@ -58,10 +59,10 @@ class Rigidbody2D final : public Component {
   template <class V>
   void Reflect(V& v) {
     v("bodyType", bodyType_);
-    v("gravityScale", gravityScale_);
+    v("gravityScale", gravityScale_, Between(-100, 100));
     v("fixedRotation", fixedRotation_);
-    v("linearDrag", linearDrag_);
-    v("mass", mass_);
+    v("linearDrag", linearDrag_, AtLeast(0, 1000));
+    v("mass", mass_, Above(0, 1e6));
   }
 
   ~Rigidbody2D() override;
@@ -134,7 +135,7 @@ class Collider2D : public Component {
   template <class V>
   void Reflect(V& v) {
     v("isTrigger", isTrigger_);
-    v("offset", offset_);
+    v("offset", offset_, Between(-1e4, 1e4));
   }
 
   ~Collider2D() override;
@@ -179,7 +180,7 @@ class CircleCollider2D final : public Collider2D {
   template <class V>
   void Reflect(V& v) {
     Collider2D::Reflect(v);
-    v("radius", radius_);
+    v("radius", radius_, Above(0, 1000));
   }
   /// Radius before scaling; the world radius is radius × max(|scale.x|, |scale.y|).
   float radius() const { return radius_; }
@@ -195,7 +196,7 @@ class BoxCollider2D final : public Collider2D {
   template <class V>
   void Reflect(V& v) {
     Collider2D::Reflect(v);
-    v("size", size_);
+    v("size", size_, Above(0, 1000));
   }
   /// Full width and height before scaling (each axis scaled by the object's).
   glm::vec2 size() const { return size_; }

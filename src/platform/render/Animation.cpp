@@ -46,6 +46,26 @@ bool AnimationClip::FinishedAt(double seconds) const {
 
 // ---- Animator
 
+std::optional<FieldProblem> Animator::CheckFields() const {
+  auto known = [&](const std::string& name) {
+    return std::any_of(clips.begin(), clips.end(), [&](const AnimationClip& c) { return c.name == name; });
+  };
+  auto problem = [&](std::string field, const std::string& name) {
+    std::string list;
+    for (const AnimationClip& c : clips) list += (list.empty() ? "" : ", ") + c.name;
+    return FieldProblem{std::move(field),
+                        "no clip \"" + name + "\" (clips: " + (list.empty() ? "none" : list) + ")"};
+  };
+  if (!defaultClip.empty() && !known(defaultClip)) return problem("defaultClip", defaultClip);
+  for (std::size_t i = 0; i < transitions.size(); ++i) {
+    const AnimatorTransition& t = transitions[i];
+    const std::string at = "transitions/" + std::to_string(i) + "/";
+    if (!t.from.empty() && !known(t.from)) return problem(at + "from", t.from);
+    if (!known(t.to)) return problem(at + "to", t.to);
+  }
+  return std::nullopt;
+}
+
 void Animator::OnEnable() {
   if (current_ >= 0 || clips.empty()) return;
   if (defaultClip.empty() || !Play(defaultClip)) Play(clips.front().name);
@@ -113,6 +133,15 @@ void PixelCharacter::OnEnable() {
 void PixelCharacter::Update() {
   time_ += unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime;
   Apply();
+}
+
+std::optional<FieldProblem> PixelCharacter::CheckFields() const {
+  if (startWord.empty() || clips.empty()) return std::nullopt;
+  for (const Clip& c : clips)
+    if (ContainsIgnoringCase(c.name, startWord)) return std::nullopt;
+  std::string list;
+  for (const Clip& c : clips) list += (list.empty() ? "" : ", ") + c.name;
+  return FieldProblem{"startWord", "no clip's name contains \"" + startWord + "\" (clips: " + list + ")"};
 }
 
 bool PixelCharacter::Play(std::string_view word) {

@@ -2,13 +2,16 @@
 // Animation players: clips of sprites, the Animator with parameters and transitions, and the
 // pixel-character kit that plays clips by a word. Times are seconds.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -26,7 +29,7 @@ struct AnimationClip {
   void Reflect(V& v) {
     v("name", name);
     v("frames", frames);
-    v("fps", fps);
+    v("fps", fps, Above(0, 1000));
     v("loop", loop);
   }
 
@@ -80,8 +83,10 @@ class Animator : public Component {
     v("transitions", transitions);
     v("defaultClip", defaultClip);
     v("updateMode", updateMode);
-    v("speed", speed);
+    v("speed", speed, AtLeast(0, 100));
   }
+  /// The default clip and the transitions' clips are among `clips`.
+  std::optional<FieldProblem> CheckFields() const;
 
   void OnEnable() override;
   void LateUpdate() override;
@@ -138,6 +143,8 @@ class PixelCharacter : public Component {
     v("startWord", startWord);
     v("unscaledTime", unscaledTime);
   }
+  /// The start word plays some clip.
+  std::optional<FieldProblem> CheckFields() const;
 
   void OnEnable() override;
   void Update() override;

@@ -4,6 +4,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/content/Limits.h"
 #include "platform/core/Color.h"
 #include "platform/core/SceneObject.h"
 
@@ -38,7 +39,7 @@ class Camera : public Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("orthographicSize", orthographicSize);
+    v("orthographicSize", orthographicSize, Above(0, 10000));
     v("backgroundColor", backgroundColor);
   }
 

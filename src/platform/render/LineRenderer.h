@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "platform/content/Limits.h"
 #include "platform/core/Color.h"
 #include "platform/core/SceneObject.h"
 
@@ -28,14 +29,14 @@ class LineRenderer : public Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("positions", positions);
-    v("startWidth", startWidth);
-    v("endWidth", endWidth);
+    v("positions", positions, Between(-1e5, 1e5));
+    v("startWidth", startWidth, AtLeast(0, 1000));
+    v("endWidth", endWidth, AtLeast(0, 1000));
     v("startColor", startColor);
     v("endColor", endColor);
     v("useWorldSpace", useWorldSpace);
     v("loop", loop);
-    v("sortingOrder", sortingOrder);
+    v("sortingOrder", sortingOrder, Between(-32768, 32767));
   }
 
   int positionCount() const { return static_cast<int>(positions.size()); }

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/content/Limits.h"
 #include "platform/core/Color.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Sprite.h"
@@ -63,23 +64,23 @@ class ParticleEffect : public Component {
   void Reflect(V& v) {
     v("playOnAwake", playOnAwake);
     v("looping", looping);
-    v("duration", duration);
-    v("emissionRate", emissionRate);
-    v("burstCount", burstCount);
-    v("lifetime", lifetime);
-    v("speed", speed);
-    v("directionDegrees", directionDegrees);
-    v("spreadDegrees", spreadDegrees);
-    v("shapeRadius", shapeRadius);
-    v("gravity", gravity);
-    v("startSize", startSize);
-    v("endSize", endSize);
+    v("duration", duration, AtLeast(0, 3600));
+    v("emissionRate", emissionRate, AtLeast(0, 100000));
+    v("burstCount", burstCount, Between(0, 100000));
+    v("lifetime", lifetime, AtLeast(0, 600));
+    v("speed", speed, Between(-1e4, 1e4));
+    v("directionDegrees", directionDegrees, Between(-360, 360));
+    v("spreadDegrees", spreadDegrees, Between(0, 360));
+    v("shapeRadius", shapeRadius, AtLeast(0, 1000));
+    v("gravity", gravity, Between(-1e4, 1e4));
+    v("startSize", startSize, AtLeast(0, 1000));
+    v("endSize", endSize, AtLeast(0, 1000));
     v("startColor", startColor);
     v("endColor", endColor);
-    v("maxParticles", maxParticles);
+    v("maxParticles", maxParticles, Between(1, 100000));
     v("worldSpace", worldSpace);
     v("sprite", sprite);
-    v("sortingOrder", sortingOrder);
+    v("sortingOrder", sortingOrder, Between(-32768, 32767));
     v("destroyWhenFinished", destroyWhenFinished);
   }
 

@@ -105,6 +105,11 @@ struct PixReader {
         data->rgba.insert(data->rgba.end(), {p.r, p.g, p.b, p.a});
       }
     }
+    // The border's edges stretch the middle between them: they fit inside the sprite.
+    if (border.x + border.z > static_cast<float>(data->width) ||
+        border.y + border.w > static_cast<float>(data->height))
+      return Fail("border", place + "the edges take more than the sprite's " + std::to_string(data->width) +
+                                " x " + std::to_string(data->height) + " texels");
     out.frames.push_back({frameName, Sprite::FromData(std::move(data))});
     return true;
   }
@@ -256,6 +261,21 @@ bool ParsePix(std::string_view text, const std::string& label, const std::string
     if (!reader.ReadGrid(grid, name, "frame \"" + name + "\"", out)) return false;
   }
   return true;
+}
+
+namespace {
+// The content check at start reads every sprite file; a bad one stops the program there.
+void CheckSpriteFile(std::string_view path) {
+  std::string error;
+  Sprite::FromStore(path, error);
+  if (error.empty()) return;
+  // The reader's text starts with the file ("resources/Art/x.pix: line 3: ...").
+  const auto colon = error.find(": ");
+  if (colon == std::string::npos) throw ContentError("resources/" + std::string(path), "", error);
+  throw ContentError(error.substr(0, colon), "", error.substr(colon + 2));
+}
+const bool spritesChecked = Content::AddResourceCheck(".pix", CheckSpriteFile);
+const bool imagesChecked = Content::AddResourceCheck(".png", CheckSpriteFile);
 }
 
 Sprite Sprite::FromStore(std::string_view path, std::string& error) {

@@ -4,6 +4,7 @@
 #include <glm/vec2.hpp>
 #include <span>
 
+#include "platform/content/Limits.h"
 #include "platform/core/Color.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Sprite.h"
@@ -45,9 +46,9 @@ class SpriteRenderer : public Component {
     v("overlay", overlay);
     v("flipX", flipX);
     v("flipY", flipY);
-    v("sortingOrder", sortingOrder);
+    v("sortingOrder", sortingOrder, Between(-32768, 32767));
     v("drawMode", drawMode);
-    v("size", size);
+    v("size", size, AtLeast(0, 10000));
   }
 
   /// The drawn rectangle's size in world units before scaling.

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -123,6 +125,7 @@ struct SdlBackend::State {
   bool ttfStarted = false;
   bool imageStarted = false;
   InputSystem* input = nullptr;
+  std::optional<double> renderSeconds;  // of the last frame Render drew, until taken
   std::map<SDL_FingerID, int> fingers;  // SDL's finger ids to small pointer ids, 0 and up
   bool padStarted = false;
   SDL_GameController* pad = nullptr;  // the one gamepad read (the first connected)
@@ -243,6 +246,7 @@ void SdlBackend::Close() {
   State& s = *state_;
   if (s.input) s.input->SetEventPump(nullptr);
   s.input = nullptr;
+  s.renderSeconds.reset();
   if (s.painter) {
     s.painter.reset();  // its textures and fonts go before the renderer and SDL_ttf
     SdlText::ReleaseFontconfig();
@@ -392,9 +396,15 @@ void SdlBackend::PumpEvents() {
 void SdlBackend::Render() {
   State& s = *state_;
   if (!s.window || !s.painter) return;
+  const auto start = std::chrono::steady_clock::now();
   s.UpdateScreen();  // the canvases lay out on the size being drawn, even before a resize event
   s.painter->DrawFrame(s.OutputSize());
   SDL_RenderPresent(s.renderer);
+  s.renderSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::optional<double> SdlBackend::TakeRenderSeconds() {
+  return std::exchange(state_->renderSeconds, std::nullopt);
 }
 
 bool SdlBackend::ReadFrame(SdlFrame& out) {

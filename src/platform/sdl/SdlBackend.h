@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,9 @@ class SdlBackend final : public EngineSystem {
   void PollInput() override;
   /// Step 8: Window mode draws the frame and presents it; Offscreen does nothing.
   void Render() override;
+  /// The real seconds the last Render spent drawing and presenting its frame, once: nullopt
+  /// when no frame was drawn since the last call (Offscreen mode, not open).
+  std::optional<double> TakeRenderSeconds();
 
   /// Draws the current state and reads it back. False when not open.
   bool ReadFrame(SdlFrame& out);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/content/Limits.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiEvent.h"
 
@@ -20,7 +21,7 @@ class Button : public Selectable {
   void Reflect(V& v) {
     Selectable::Reflect(v);
     v("onClick", onClick);
-    v("ignorePressesFor", ignorePressesFor);
+    v("ignorePressesFor", ignorePressesFor, AtLeast(0, 60));
   }
 
   void OnEnable() override;

@@ -18,6 +18,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/RectTransform.h"
 
@@ -38,7 +39,7 @@ class Canvas : public Component {
   template <class V>
   void Reflect(V& v) {
     v("renderMode", renderMode);
-    v("sortingOrder", sortingOrder);
+    v("sortingOrder", sortingOrder, Between(-32768, 32767));
     v("overrideSorting", overrideSorting);
   }
 

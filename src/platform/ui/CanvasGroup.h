@@ -23,6 +23,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 
 namespace ember {
@@ -34,7 +35,7 @@ class CanvasGroup : public Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("alpha", alpha);
+    v("alpha", alpha, Between(0, 1));
   }
 };
 
@@ -56,8 +57,8 @@ class ShowHideAnimation : public Component {
   template <class V>
   void Reflect(V& v) {
     v("parameter", parameter);
-    v("duration", duration);
-    v("hiddenScale", hiddenScale);
+    v("duration", duration, AtLeast(0, 60));
+    v("hiddenScale", hiddenScale, AtLeast(0, 100));
     v("group", group);
     v("scaled", scaled);
   }
@@ -84,7 +85,7 @@ class FadeAnimation : public Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("duration", duration);
+    v("duration", duration, AtLeast(0, 60));
     v("group", group);
   }
 
@@ -99,8 +100,8 @@ class SlideIn : public Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("offset", offset);
-    v("duration", duration);
+    v("offset", offset, Between(-1e5, 1e5));
+    v("duration", duration, AtLeast(0, 60));
   }
 
   void OnEnable() override;

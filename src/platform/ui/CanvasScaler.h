@@ -4,6 +4,7 @@
 #include <glm/vec2.hpp>
 #include <span>
 
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 
 namespace ember {
@@ -24,9 +25,9 @@ class CanvasScaler : public Component {
   template <class V>
   void Reflect(V& v) {
     v("uiScaleMode", uiScaleMode);
-    v("scaleFactor", scaleFactor);
-    v("referenceResolution", referenceResolution);
-    v("matchWidthOrHeight", matchWidthOrHeight);
+    v("scaleFactor", scaleFactor, Above(0, 100));
+    v("referenceResolution", referenceResolution, Above(0, 100000));
+    v("matchWidthOrHeight", matchWidthOrHeight, Between(0, 1));
   }
 
   /// Screen pixels per canvas unit on a screen of `screen` pixels.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <span>
 
+#include "platform/content/Limits.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Graphic.h"
 
@@ -35,8 +36,8 @@ class Image : public Graphic {
     v("sprite", sprite);
     v("imageType", imageType);
     v("fillMethod", fillMethod);
-    v("fillAmount", fillAmount_);
-    v("fillOrigin", fillOrigin);
+    v("fillAmount", fillAmount_, Between(0, 1));
+    v("fillOrigin", fillOrigin, Between(0, 3));
     v("fillClockwise", fillClockwise);
     v("preserveAspect", preserveAspect);
   }

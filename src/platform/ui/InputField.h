@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/content/Limits.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEvent.h"
@@ -43,7 +44,7 @@ class InputField : public Selectable {
     v("text", text_);
     v("textComponent", textComponent);
     v("placeholder", placeholder);
-    v("characterLimit", characterLimit);
+    v("characterLimit", characterLimit, Between(0, 100000));
     v("contentType", contentType);
     v("onValueChanged", onValueChanged);
     v("onEndEdit", onEndEdit);

@@ -19,6 +19,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
 
 namespace ember {
@@ -69,11 +70,11 @@ class RectTransform : public Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("anchorMin", anchorMin);
-    v("anchorMax", anchorMax);
-    v("anchoredPosition", anchoredPosition);
-    v("sizeDelta", sizeDelta);
-    v("pivot", pivot);
+    v("anchorMin", anchorMin, Between(0, 1));
+    v("anchorMax", anchorMax, Between(0, 1));
+    v("anchoredPosition", anchoredPosition, Between(-1e5, 1e5));
+    v("sizeDelta", sizeDelta, Between(-1e5, 1e5));
+    v("pivot", pivot, Between(0, 1));
   }
 
   /// Lower-left corner relative to the lower-left anchor corner, and upper-right corner

@@ -3,6 +3,7 @@
 // 0 ... 1 says where. The handle's anchors span value * (1 - size) ... that + size along the
 // direction of its parent (the track). A press or drag centres the handle on the pointer.
 
+#include "platform/content/Limits.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiEvent.h"
@@ -20,8 +21,8 @@ class Scrollbar : public Selectable {
     Selectable::Reflect(v);
     v("handleRect", handleRect);
     v("direction", direction);
-    v("value", value_);
-    v("size", size_);
+    v("value", value_, Between(0, 1));
+    v("size", size_, Between(0, 1));
     v("onValueChanged", onValueChanged);
   }
 

@@ -8,6 +8,7 @@
 // handle's parent rectangle (the fill's parent without a handle, the slider's own rectangle
 // without either).
 
+#include "platform/content/Limits.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiEvent.h"
@@ -28,10 +29,10 @@ class Slider : public Selectable {
     v("fillRect", fillRect);
     v("handleRect", handleRect);
     v("direction", direction);
-    v("minValue", minValue_);
-    v("maxValue", maxValue_);
+    v("minValue", minValue_, Between(-1e9, 1e9));
+    v("maxValue", maxValue_, Between(-1e9, 1e9));
     v("wholeNumbers", wholeNumbers_);
-    v("value", value_);
+    v("value", value_, Between(-1e9, 1e9));
     v("onValueChanged", onValueChanged);
   }
 

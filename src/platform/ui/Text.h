@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/content/Limits.h"
 #include "platform/ui/Graphic.h"
 
 namespace ember {
@@ -84,16 +85,16 @@ class Text : public Graphic {
     Graphic::Reflect(v);
     v("text", text);
     v("font", font);
-    v("fontSize", fontSize);
+    v("fontSize", fontSize, Between(1, 1000));
     v("fontStyle", fontStyle);
     v("alignment", alignment);
     v("wrapping", wrapping);
-    v("lineSpacing", lineSpacing);
+    v("lineSpacing", lineSpacing, Above(0, 100));
     v("bestFit", bestFit);
-    v("bestFitMinSize", bestFitMinSize);
-    v("bestFitMaxSize", bestFitMaxSize);
+    v("bestFitMinSize", bestFitMinSize, Between(1, 1000));
+    v("bestFitMaxSize", bestFitMaxSize, Between(1, 1000));
     v("outlineColor", outlineColor);
-    v("outlineWidth", outlineWidth);
+    v("outlineWidth", outlineWidth, AtLeast(0, 100));
   }
 
   /// Copies into the text's own buffer, so that a text rewritten often (a counter, a label of

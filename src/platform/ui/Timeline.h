@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "platform/content/Limits.h"
 #include "platform/ui/UiEvent.h"
 
 namespace ember {
@@ -22,7 +23,7 @@ struct TimelineEvent {
 
   template <class V>
   void Reflect(V& v) {
-    v("time", time);
+    v("time", time, AtLeast(0, 3600));
     v("call", call);
   }
 };

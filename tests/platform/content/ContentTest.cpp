@@ -53,6 +53,46 @@ class Holder : public Component {
 };
 EMBER_COMPONENT(Holder);
 
+struct Step {
+  int count = 1;
+  template <class V>
+  void Reflect(V& v) {
+    v("count", count, Between(1, 100));
+  }
+};
+
+/// A record whose default is outside its limits: the field is needed.
+struct Need {
+  float size = 0;
+  template <class V>
+  void Reflect(V& v) {
+    v("size", size, Above(0));
+  }
+};
+
+/// Fields with limits of each kind.
+class Limited : public Component {
+ public:
+  float speed = 1, interval = 1, volume = 1;
+  int count = 1;
+  std::vector<Step> steps;
+  std::vector<float> sizes;
+  std::vector<Need> needs;
+  std::string scene = "S";
+  template <class V>
+  void Reflect(V& v) {
+    v("speed", speed, AtLeast(0, 1000));
+    v("interval", interval, Above(0));
+    v("volume", volume, Between(0, 1));
+    v("count", count, Between(1, 100));
+    v("steps", steps);
+    v("sizes", sizes, Above(0));
+    v("needs", needs);
+    v("scene", scene, NameOf::Scene);
+  }
+};
+EMBER_COMPONENT(Limited);
+
 void Write(const std::filesystem::path& file, const std::string& text) {
   std::filesystem::create_directories(file.parent_path());
   std::ofstream(file) << text;
@@ -174,6 +214,93 @@ TEST_F(ContentTest, ErrorsNameTheFileAndThePlace) {
     std::string error = ErrorOf(c.scene);
     for (const std::string& fragment : c.fragments)
       EXPECT_NE(error.find(fragment), std::string::npos) << "error: " << error << "\nmissing: " << fragment;
+  }
+}
+
+TEST_F(ContentTest, ValuesOutsideTheirLimitsAreErrorsNamingTheFileAndThePlace) {
+  struct Case {
+    const char* what;
+    std::string fields;  // of a Limited component, or a whole object after "object:"
+    std::vector<std::string> fragments;
+  };
+  const std::string at = "scenes/S.json: /objects/0/components/0/";
+  const Case cases[] = {
+      {"negative", R"("speed": -2)", {at + "speed: expected a number from 0 to 1000, found -2"}},
+      {"past its most", R"("speed": 2500)", {at + "speed: expected a number from 0 to 1000, found 2500"}},
+      {"zero where above 0", R"("interval": 0)", {at + "interval: expected a number above 0, found 0"}},
+      {"out of 0 ... 1", R"("volume": 1.5)", {at + "volume: expected a number from 0 to 1, found 1.5"}},
+      {"a float's infinity", R"("volume": 3.4e39)", {at + "volume: expected a finite number"}},
+      {"a vector's infinity",
+       R"(object:{"name": "A", "transform": {"position": [3.4e39, 0]}})",
+       {"scenes/S.json: /objects/0/transform/position: expected a finite number at index 0"}},
+      {"zero scale",
+       R"(object:{"name": "A", "transform": {"scale": [0, 1]}})",
+       {"scenes/S.json: /objects/0/transform/scale/0: expected a number from -100 to 100 but 0, found 0"}},
+      {"upside down",
+       R"(object:{"name": "A", "transform": {"scale": [1, -1]}})",
+       {"scenes/S.json: /objects/0/transform/scale/1: expected a number above 0 and at most 100, found -1"}},
+      {"int out of its range", R"("count": 500)", {at + "count: expected a number from 1 to 100, found 500"}},
+      {"in a record of a list",
+       R"("steps": [{"count": 4}, {"count": 0}])",
+       {at + "steps/1/count: expected a number from 1 to 100, found 0"}},
+      {"in a list of numbers",
+       R"("sizes": [1, -0.5])",
+       {at + "sizes/1: expected a number above 0, found -0.5"}},
+      {"wrong type", R"("count": "3")", {at + "count: expected an integer from"}},
+      {"a name of nothing",
+       R"("scene": "Nowhere")",
+       {at + "scene: no scene \"Nowhere\" (scenes/Nowhere.json)"}},
+      {"a needed field left out",
+       R"("needs": [{"size": 2}, {}])",
+       {at + "needs/1/size: expected a number above 0, found nothing (the field is needed)"}},
+      {"a clip name of nothing",
+       R"(object:{"name": "A", "components": [{"type": "Animator", "clips": [{"name": "Idle"}], "defaultClip": "Jump"}]})",
+       {at + "defaultClip: no clip \"Jump\" (clips: Idle)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string object =
+        c.fields.starts_with("object:")
+            ? c.fields.substr(7)
+            : R"({"name": "A", "components": [{"type": "Limited", )" + c.fields + "}]}";
+    std::string error = ErrorOf(R"({"objects": [)" + object + "]}");
+    for (const std::string& fragment : c.fragments)
+      EXPECT_NE(error.find(fragment), std::string::npos) << "error: " << error << "\nmissing: " << fragment;
+  }
+  // Within their limits the same fields load.
+  Load(R"({"objects": [{"name": "A", "transform": {"scale": [-1, 1]}, "components": [{"type": "Limited",
+    "speed": 0, "interval": 0.01, "volume": 1, "count": 100, "steps": [{"count": 1}], "sizes": [2], "needs": [{"size": 0.5}], "scene": "S"}]}]})");
+  EXPECT_EQ(Find("A")->GetComponent<Limited>()->count, 100);
+}
+
+TEST(ContentCheckTest, CheckAllFindsABadTemplateThatNoSceneUsesYet) {
+  TempDir dir;
+  Engine engine{{.fixedDeltaTime = 1.0f / 60}};
+  Write(dir / "scenes/S.json", R"({"objects": [{"name": "A"}]})");
+  Write(dir / "resources/Later/Good.json",
+        R"({"name": "Good", "components": [{"type": "Limited", "count": 3}]})");
+  {
+    Content content(dir.path());
+    EXPECT_NO_THROW(content.CheckAll());
+  }
+  Write(dir / "resources/Later/Bad.json",
+        R"({"name": "Bad", "components": [{"type": "Limited", "count": 0}]})");
+  Content content(dir.path());
+  try {
+    content.CheckAll();
+    ADD_FAILURE() << "no error for resources/Later/Bad.json";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.file(), "resources/Later/Bad.json");
+    EXPECT_EQ(e.where(), "/components/0/count");
+  }
+  Write(dir / "resources/Later/Bad.json", R"({"name": "Bad"})");
+  Write(dir / "scenes/T.json", R"({"objects": [{"name": "B", "transform": {"scale": 0}}]})");
+  try {
+    Content(dir.path()).CheckAll();
+    ADD_FAILURE() << "no error for scenes/T.json";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.file(), "scenes/T.json");
+    EXPECT_EQ(e.where(), "/objects/0/transform/scale");
   }
 }
 

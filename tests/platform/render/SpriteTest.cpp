@@ -82,6 +82,10 @@ TEST(PixFormat, ErrorsNameTheFileFrameRowAndColumn) {
       {R"({"palette": {"a": "#000000"}, "rows": ["a"], "border": [0, 0, 1e39, 0]})",
        "bad.pix: border: expected [left, bottom, right, top]"},
       {R"({"palette": {"a": "#000000"}, "rows": ["a"], "pivot": [1e39, 0]})", "bad.pix: pivot: expected [x, y]"},
+      {R"({"palette": {"a": "#000000"}, "rows": ["aaa", "aaa"], "border": [1, 0, 1e30, 0]})",
+       "bad.pix: border: the edges take more than the sprite's 3 x 2 texels"},
+      {R"({"palette": {"a": "#000000"}, "frames": {"f": ["aa"]}, "border": [0, 1, 0, 1]})",
+       "bad.pix: border: frame \"f\", the edges take more than the sprite's 2 x 1 texels"},
       {"{\"palette\": {\"a\": \"#000000\"},\n \"rows\": [\"a\" \"a\"]}",
        "bad.pix: not valid JSON: parse error at line 2"},
   };

@@ -413,5 +413,27 @@ TEST_F(SdlWindowTest, ScreenshotOfTheWindowReadsItsPixels) {
   engine.RemoveSystem(&sdl);
 }
 
+// The run report's render time: the drawing and presenting of each frame a window draws, taken
+// once per frame; an offscreen surface draws no frames of its own and gives none.
+TEST_F(SdlWindowTest, EachFrameTheWindowDrawsGivesItsRenderTimeOnce) {
+  Build(R"({"objects": [
+    {"name": "Camera", "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
+    {"name": "Red", "components": [{"type": "SpriteRenderer", "sprite": "sprite:Art/red"}]}]})");
+  EXPECT_FALSE(sdl.TakeRenderSeconds()) << "nothing drawn yet";
+  engine.AddSystem(&sdl);
+  engine.Tick();
+  std::optional<double> render = sdl.TakeRenderSeconds();
+  ASSERT_TRUE(render);
+  EXPECT_GT(*render, 0.0);
+  EXPECT_LE(*render, engine.lastFrameSeconds()) << "a part of the frame";
+  EXPECT_FALSE(sdl.TakeRenderSeconds()) << "taken once";
+
+  sdl.Close();
+  OpenOffscreen();
+  engine.Tick();
+  EXPECT_FALSE(sdl.TakeRenderSeconds()) << "offscreen frames are drawn only when asked for";
+  engine.RemoveSystem(&sdl);
+}
+
 }
 }
