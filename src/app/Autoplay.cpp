@@ -29,11 +29,30 @@ constexpr float kDangerRadius = 5.0f;
 // How far ahead it judges each direction.
 constexpr float kLookAhead = 1.2f;
 constexpr float kPickupRadius = 9.0f;
-// A pickup is not worth a step that ends closer than this to an enemy.
-constexpr float kSafeDistance = 2.0f;
+// A pickup is not worth a step that ends closer than this to an enemy (the hero's speed is
+// three times a walker's: a step this far off is still a step away).
+constexpr float kSafeDistance = 1.5f;
+// A pickup whose spot (where it starts to fly in) lies closer than this to an enemy is left
+// where it is: it would be taken from inside the crowd.
+constexpr float kPickupClearance = 1.4f;
+// Pickups this close together are taken in one walk (about the hero's pickup range).
+constexpr float kClusterRadius = 1.5f;
+// How strongly a pickup pulls: kPickupPull among a crowd, up to kPickupPull + kThinPull when no
+// enemy is near (the first minute), so that the early gems are gathered, not left lying.
+constexpr float kPickupPull = 0.3f;
+constexpr float kThinPull = 1.2f;
+// As many enemies near as this and the crowd counts as thick.
+constexpr float kThickCrowd = 6.0f;
 // Distance from a wall at which it starts to feel it: with enemies behind, a hero near a wall
 // or in a corner has nowhere to go.
 constexpr float kWallMargin = 5.0f;
+// How far ahead it judges where a way leads, and how much that counts.
+constexpr float kFarLook = 4.0f;
+constexpr float kFarWeight = 3.0f;
+// Bullets within this radius are watched (see BulletThreat), each unit of threat weighing as
+// much as kBulletWeight.
+constexpr float kBulletRadius = 5.0f;
+constexpr float kBulletWeight = 10.0f;
 // How far around it looks for pits (which throw the hero back to a fixed spot).
 constexpr float kPitRadius = 4.0f;
 // A step ending closer than this to a pit's centre is as good as falling in.
@@ -83,19 +102,38 @@ glm::vec2 Autoplay::Steer(glm::vec2 hero) {
       glm::vec3 pit = c->transform().position();
       pits_.emplace_back(pit.x, pit.y);
     }
-  glm::vec2 pickup{0.0f};
-  bool hasPickup = false;
+  // Bullets in flight nearby, where they are and where they go (a player sees them move).
+  bullets_.clear();
+  world->OverlapCircle(hero, kBulletRadius, Layers::GetMask({"EnemyBullet"}), nearby_);
+  for (Collider2D* c : nearby_)
+    if (Rigidbody2D* body = c->GetComponent<Rigidbody2D>()) {
+      glm::vec3 b = c->transform().position();
+      bullets_.push_back({{b.x, b.y}, body->velocity()});
+    }
+  PlayerController* controller = PlayerController::instance.get();
+  float speed = controller ? controller->moveSpeed : 5.0f;
+
+  // The pickups on screen, and every enemy that could stand near one of them.
+  pickups_.clear();
   world->OverlapCircle(hero, kPickupRadius, Layers::GetMask({"Pickup"}), nearby_);
-  float best = std::numeric_limits<float>::max();
   for (Collider2D* c : nearby_) {
     glm::vec3 g = c->transform().position();
-    float d = glm::distance(glm::vec2(g.x, g.y), hero);
-    if (d < best) {
-      best = d;
-      pickup = {g.x, g.y};
-      hasPickup = true;
+    pickups_.emplace_back(g.x, g.y);
+  }
+  seen_.clear();
+  if (!pickups_.empty()) {
+    world->OverlapCircle(hero, kPickupRadius + kPickupClearance, Layers::GetMask({"Enemy"}), nearby_);
+    for (Collider2D* c : nearby_) {
+      glm::vec3 e = c->transform().position();
+      seen_.emplace_back(e.x, e.y);
     }
   }
+  float reach = controller ? controller->pickupRange : 1.5f;
+  std::optional<glm::vec2> chosen = ChoosePickup(hero, pickups_, seen_, reach);
+  bool hasPickup = chosen.has_value();
+  glm::vec2 pickup = chosen.value_or(glm::vec2(0.0f));
+  float thin = std::max(0.0f, 1.0f - static_cast<float>(enemies_.size()) / kThickCrowd);
+  float pull = kPickupPull + kThinPull * thin;
 
   // Try sixteen directions a short step ahead and take the safest, as a player glances around:
   // far from enemies, inside the arena, and, when it is safe enough, towards the pickup.
@@ -115,13 +153,18 @@ glm::vec2 Autoplay::Steer(glm::vec2 hero) {
       score -= 1.0f / std::max(d * d, 0.05f);
     }
     score -= WallDanger(ahead);
+    // Farther along the same way: a way that leads into a wall or a corner is a dead end once
+    // the crowd follows, though its first step is free.
+    score -= WallDanger(hero + direction * kFarLook) * kFarWeight;
     for (glm::vec2 pit : pits_)
       if (glm::distance(ahead, pit) < kPitClearance ||
           glm::distance(hero + direction * 0.5f, pit) < kPitClearance)
         score -= 10.0f;
+    // A bullet whose path crosses the hero's along this way, soon, is stepped out of.
+    score -= BulletThreat(hero, direction * speed, bullets_) * kBulletWeight;
     // Open ground is where a careful player stays: a steady pull towards the middle.
     score -= glm::length(ahead) * 0.05f;
-    if (hasPickup && nearest > kSafeDistance) score -= glm::distance(ahead, pickup) * 0.15f;
+    if (hasPickup && nearest > kSafeDistance) score -= glm::distance(ahead, pickup) * pull;
     if (score > bestScore) {
       bestScore = score;
       bestDirection = direction;
@@ -130,6 +173,45 @@ glm::vec2 Autoplay::Steer(glm::vec2 hero) {
   // Standing still is an option when nothing is near.
   if (enemies_.empty() && !hasPickup && glm::length(hero) < 3.0f) return {0, 0};
   return bestDirection;
+}
+
+float Autoplay::BulletThreat(glm::vec2 hero, glm::vec2 velocity, std::span<const Bullet> bullets) {
+  float threat = 0.0f;
+  for (const Bullet& b : bullets) {
+    // The closest the bullet comes within the horizon, both moving on as they do now.
+    glm::vec2 r = b.at - hero;
+    glm::vec2 w = b.velocity - velocity;
+    float ww = glm::dot(w, w);
+    float t = ww > 1e-6f ? std::clamp(-glm::dot(r, w) / ww, 0.0f, kBulletHorizon) : 0.0f;
+    float miss = glm::length(r + w * t);
+    if (miss < kBulletClearance) threat += kBulletClearance - miss;
+  }
+  return threat;
+}
+
+std::optional<glm::vec2> Autoplay::ChoosePickup(glm::vec2 hero, std::span<const glm::vec2> pickups,
+                                                std::span<const glm::vec2> enemies, float reach) {
+  std::optional<glm::vec2> chosen;
+  float bestWorth = 0.0f;
+  for (glm::vec2 p : pickups) {
+    // A pickup flies to the hero from `reach` away: the spot to walk to is that far short of it.
+    glm::vec2 toHero = hero - p;
+    float d = glm::length(toHero);
+    glm::vec2 spot = d > reach ? p + toHero * (reach / d) : hero;
+    bool clear = std::none_of(enemies.begin(), enemies.end(),
+                              [&](glm::vec2 e) { return glm::distance(e, spot) < kPickupClearance; });
+    if (!clear) continue;
+    int together = 0;
+    for (glm::vec2 q : pickups) together += glm::distance(p, q) <= kClusterRadius ? 1 : 0;
+    // A few steps more are worth it for a heap; the offset keeps the nearest single pickup
+    // from outweighing a heap a little farther.
+    float worth = static_cast<float>(together) / (glm::distance(hero, spot) + 3.0f);
+    if (worth > bestWorth) {
+      bestWorth = worth;
+      chosen = spot;
+    }
+  }
+  return chosen;
 }
 
 void Autoplay::HandlePanels() {

@@ -1,7 +1,10 @@
 // A whole run played by the bot: it kills, levels up and collects, and the same seed plays the
-// same run again.
+// same run again; it gathers the first gems as a careful player does.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "support/Program.h"
 
@@ -41,6 +44,19 @@ TEST(AutoplayTest, TheBotPlaysAWholeRunAndTheSeedDecidesIt) {
       << "a death keeps its time";
 
   EXPECT_EQ(PlayRun(1), first) << "the same seed gives the same run";
+}
+
+TEST(AutoplayTest, TheBotGathersTheFirstGemsAndLevelsUpWithinHalfAMinute) {
+  // A player who stands still levels up at about 0:09; one who keeps away from the crowd but
+  // takes the gems lying clear of it within 0:15 to 0:30. Seeds 1 to 9, judged by their median.
+  std::vector<double> firsts;
+  for (unsigned seed = 1; seed <= 9; ++seed) {
+    Json report = RunForReport(
+        {"--headless", "--scene", "Main", "--seconds", "60", "--autoplay", "--seed", std::to_string(seed)});
+    firsts.push_back(report["firstLevelUpAt"].is_number() ? report["firstLevelUpAt"].get<double>() : 1e9);
+  }
+  std::sort(firsts.begin(), firsts.end());
+  EXPECT_LE(firsts[4], 30.0) << "median of the first level-ups, seconds; the earliest " << firsts[0];
 }
 
 }

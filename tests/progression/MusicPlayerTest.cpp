@@ -98,6 +98,8 @@ TEST(MusicPlayerTest, HeavyLayerFadesInPastTheSwarmThresholdAndOutBelowTheLowerO
     for (const auto& root : arena.engine().activeScene().roots()) root->GetComponentsInChildren(enemies);
     for (EnemyController* e : enemies)
       if (EnemyController::activeCount() > count) e->object().SetActive(false);
+    // The hero's axe must not thin the crowd below the count while the test waits.
+    for (EnemyController* e : enemies) e->health = 1.0e9f;
     ASSERT_EQ(EnemyController::activeCount(), count);
   };
 
