@@ -354,6 +354,17 @@ struct FieldIO<T> {
 /// Empty when `name` names a thing of `kind` in the current content, else what is wrong.
 std::string CheckName(NameOf kind, const std::string& name);
 
+/// How many numbers or elements a limited field holds: a glm vector's length, a list's size.
+template <class T>
+std::size_t ElementCount(const T& value) {
+  if constexpr (requires { value.size(); })
+    return value.size();
+  else if constexpr (requires { value.length(); })
+    return static_cast<std::size_t>(value.length());
+  else
+    static_assert(sizeof(T) == 0, "limits apply to numbers, number vectors and lists of them");
+}
+
 template <class T>
 void CheckLimits(const T& value, const Limits& limits, ReadContext& ctx) {
   if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
@@ -362,28 +373,12 @@ void CheckLimits(const T& value, const Limits& limits, ReadContext& ctx) {
       std::snprintf(found, sizeof found, "%.9g", static_cast<double>(value));
       ctx.Fail("expected " + limits.Describe() + ", found " + found);
     }
-  } else if constexpr (
-      requires {
-        typename T::value_type;
-        value.length();
-      } &&
-      !requires { value.size(); }) {
-    for (int i = 0; i < value.length(); ++i) {  // a glm vector
-      ctx.Push(std::to_string(i));
-      CheckLimits(value[i], limits, ctx);
-      ctx.Pop();
-    }
-  } else if constexpr (requires {
-                         value.size();
-                         value[0];
-                       }) {
-    for (std::size_t i = 0; i < value.size(); ++i) {
-      ctx.Push(std::to_string(i));
-      CheckLimits(value[i], limits, ctx);
-      ctx.Pop();
-    }
   } else {
-    static_assert(sizeof(T) == 0, "limits apply to numbers, number vectors and lists of them");
+    for (std::size_t i = 0; i < ElementCount(value); ++i) {
+      ctx.Push(std::to_string(i));
+      CheckLimits(value[i], limits, ctx);
+      ctx.Pop();
+    }
   }
 }
 
@@ -391,18 +386,9 @@ template <class T>
 bool WithinLimits(const T& value, const Limits& limits) {
   if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
     return limits.Admits(static_cast<double>(value));
-  } else if constexpr (
-      requires {
-        typename T::value_type;
-        value.length();
-      } &&
-      !requires { value.size(); }) {
-    for (int i = 0; i < value.length(); ++i)
-      if (!limits.Admits(static_cast<double>(value[i]))) return false;
-    return true;
   } else {
-    for (const auto& e : value)
-      if (!WithinLimits(e, limits)) return false;
+    for (std::size_t i = 0; i < ElementCount(value); ++i)
+      if (!WithinLimits(value[i], limits)) return false;
     return true;
   }
 }
