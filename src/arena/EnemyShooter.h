@@ -36,7 +36,7 @@ class EnemyShooter : public ember::Component {
   template <class V>
   void Reflect(V& v) {
     v("stopDistance", stopDistance, ember::AtLeast(0, 1000));
-    v("bulletDamage", bulletDamage, ember::AtLeast(0, 1e6));
+    v("bulletDamage", bulletDamage, ember::Above(0, 1e6));
     v("bulletSpeed", bulletSpeed, ember::Above(0, 1000));
   }
 
