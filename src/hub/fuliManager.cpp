@@ -67,10 +67,18 @@ namespace {
 constexpr const char* kLinkKeys[] = {"videoSite", "chatGroup", "otherGameStore", "otherGameDownload",
                                      "review"};
 
-bool ValidCodes(const Json* codes) {
-  return codes && codes->is_array() && codes->size() == 2 &&
-         std::all_of(codes->begin(), codes->end(),
-                     [](const Json& c) { return c.is_string() && !c.get<std::string>().empty(); });
+// Empty when `codes` holds two gift codes that a player can each redeem, else what is wrong.
+std::string CodesProblem(const Json* codes) {
+  bool valid = codes && codes->is_array() && codes->size() == 2 &&
+               std::all_of(codes->begin(), codes->end(),
+                           [](const Json& c) { return c.is_string() && !c.get<std::string>().empty(); });
+  if (!valid) return "\"giftCodes\" must be an array of two gift codes (non-empty text)";
+  // A typed code matches with either colon, so two codes that differ only there are one code,
+  // and the second could never be redeemed.
+  if (WithColon((*codes)[0].get<std::string>(), kAsciiColon) ==
+      WithColon((*codes)[1].get<std::string>(), kAsciiColon))
+    return "the two \"giftCodes\" must differ in more than their colon";
+  return {};
 }
 
 // Empty when `links` holds an https address under `key`, else what is wrong with it.
@@ -89,18 +97,11 @@ std::string LinkProblem(const Json* links, const std::string& key) {
 
 std::vector<std::string> fuliManager::GiftCodes() {
   const Json* codes = Setting("giftCodes");
-  if (!ValidCodes(codes)) {
-    Log::Error("settings: \"giftCodes\" must be an array of two gift codes (non-empty text)");
+  if (std::string problem = CodesProblem(codes); !problem.empty()) {
+    Log::Error("settings: " + problem);
     return {};
   }
-  std::vector<std::string> both = {(*codes)[0].get<std::string>(), (*codes)[1].get<std::string>()};
-  // A typed code matches with either colon, so two codes that differ only there are one code,
-  // and the second could never be redeemed.
-  if (WithColon(both[0], kAsciiColon) == WithColon(both[1], kAsciiColon)) {
-    Log::Error("settings: the two \"giftCodes\" must differ in more than their colon");
-    return {};
-  }
-  return both;
+  return {(*codes)[0].get<std::string>(), (*codes)[1].get<std::string>()};
 }
 
 std::optional<std::string> fuliManager::WelfareLink(const std::string& key) {
@@ -117,8 +118,8 @@ void fuliManager::CheckSettings(const Json& settings, const std::string& file) {
     auto it = settings.find(key);
     return it == settings.end() ? nullptr : &*it;
   };
-  if (!ValidCodes(find("giftCodes")))
-    throw ContentError(file, "giftCodes", "expected an array of two gift codes (non-empty text)");
+  if (std::string problem = CodesProblem(find("giftCodes")); !problem.empty())
+    throw ContentError(file, "giftCodes", problem);
   for (const char* key : kLinkKeys)
     if (std::string problem = LinkProblem(find("welfareLinks"), key); !problem.empty())
       throw ContentError(file, std::string("welfareLinks/") + key, problem);

@@ -148,6 +148,7 @@ TEST(WelfareSettingsTest, TheStartUpCheckRefusesTheCodesAndLinksThatThePanelWoul
       {"giftCodes", nullptr, "giftCodes"},
       {"giftCodes", Json::object({{"0", kFirst}, {"1", kSecond}}), "giftCodes"},
       {"giftCodes", Json::array({kFirst, ""}), "giftCodes"},
+      {"giftCodes", Json::array({kFirst, kFirstWide}), "giftCodes"},
       {"welfareLinks", nullptr, "welfareLinks/videoSite"},
       {"welfareLinks", Json::object({{"videoSite", "https://example.com/v"}}), "welfareLinks/chatGroup"},
   };
