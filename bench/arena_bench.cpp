@@ -4,6 +4,9 @@
 //
 //   build/bench/arena_bench                      all sizes, then the summary table
 //   build/bench/arena_bench --benchmark_filter=2000
+//   build/bench/arena_bench --alloc-sites[=N]    also the N (default 10) call stacks that made
+//                                                most of the game's allocations in the measured
+//                                                frames (slower: the times do not count then)
 
 #include <benchmark/benchmark.h>
 #include <link.h>
@@ -24,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationSites.h"
 #include "PhysicsBaseline.h"
 #include "app/Runtime.h"
 #include "app/StressMode.h"
@@ -63,6 +67,7 @@ inline void Count(void* caller) {
   auto at = reinterpret_cast<std::uintptr_t>(caller);
   bool physics = at >= physicsCodeBegin && at < physicsCodeEnd;
   (physics ? physicsAllocations : gameAllocations).fetch_add(1, std::memory_order_relaxed);
+  if (!physics && bench::AllocationSites::armed()) bench::AllocationSites::Record();
 }
 
 }
@@ -131,6 +136,8 @@ void operator delete[](void* p, std::size_t) noexcept {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
+/// --alloc-sites: how many call stacks to print; 0 records none.
+std::size_t allocationSites = 0;
 // Frames run before measuring (30 s of play): the arena fills up to N, the crowd reaches the
 // hero, and the kill rate and with it the number of drops lying about settle; at 10 000 that
 // takes more than ten seconds.
@@ -255,7 +262,13 @@ void BM_ArenaAgainstBaseline(benchmark::State& state) {
     });
     return ThreadSeconds() - start;
   };
-  auto gameBlock = [&] { return time(gameCount, [&] { arena.Frame(); }); };
+  auto gameBlock = [&] {
+    return time(gameCount, [&] {
+      if (allocationSites) bench::AllocationSites::Arm();
+      arena.Frame();
+      bench::AllocationSites::Disarm();
+    });
+  };
   auto baselineBlock = [&] { return time(baselineCount, [&] { baseline.Step(kDt); }); };
 
   std::vector<double> ratios;
@@ -301,6 +314,27 @@ BENCHMARK(BM_ArenaAgainstBaseline)
 
 int main(int argc, char** argv) {
   FindPhysicsCode();
+  // Our one option, taken out before the benchmark library sees the rest.
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (std::strcmp(arg, "--alloc-sites") == 0) {
+      allocationSites = 10;
+    } else if (std::strncmp(arg, "--alloc-sites=", 14) == 0) {
+      char* end = nullptr;
+      long n = std::strtol(arg + 14, &end, 10);
+      if (*end || n < 1 || n > 1000) {
+        std::fprintf(stderr, "arena_bench: --alloc-sites takes a count from 1 to 1000, not \"%s\"\n",
+                     arg + 14);
+        return 2;
+      }
+      allocationSites = static_cast<std::size_t>(n);
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  if (allocationSites) bench::AllocationSites::Prepare();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
@@ -324,6 +358,7 @@ int main(int argc, char** argv) {
   if (table.count(2000) && table.count(10000))
     std::printf("\ngrowth 2000 -> 10000: game %.2fx, baseline %.2fx (allowed: baseline x 1.2 = %.2fx)\n",
                 growth(2000, 10000, true), growth(2000, 10000, false), growth(2000, 10000, false) * 1.2);
+  if (allocationSites) bench::AllocationSites::Print(allocationSites);
   benchmark::Shutdown();
   return 0;
 }

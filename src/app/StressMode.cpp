@@ -12,6 +12,7 @@
 #include "platform/physics/Physics.h"
 #include "progression/CoinPickup.h"
 #include "progression/ExpPickup.h"
+#include "progression/HeartPickup.h"
 #include "progression/UIController.h"
 #include "weapons/Weapon.h"
 
@@ -20,9 +21,10 @@ using namespace ember;
 namespace app {
 namespace {
 
-// The hero stands still in stress mode, so it would never reach most of the drops; lying gems
-// would pile up and their pool grow without end. Every half second the drops anywhere in the
-// arena are collected as a walking player would, and the pools settle at a steady size.
+// The hero stands still in stress mode, so it would never reach most of the drops; lying gems,
+// coins and hearts would pile up and their pools grow without end. Every half second the drops
+// anywhere in the arena are collected as a walking player would, and the pools settle at a
+// steady size.
 constexpr int kFramesBetweenCollections = 30;
 constexpr float kCollectionRadius = 1.0e4f;
 
@@ -42,6 +44,8 @@ struct Collector {
         gem->Collect();
       else if (auto* coin = drop->GetComponent<CoinPickup>())
         coin->Collect();
+      else if (auto* heart = drop->GetComponent<HeartPickup>())
+        heart->Collect();
     }
   }
 };

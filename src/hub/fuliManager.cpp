@@ -70,7 +70,14 @@ std::vector<std::string> fuliManager::GiftCodes() {
     Log::Error("settings: \"giftCodes\" must be an array of two gift codes (non-empty text)");
     return {};
   }
-  return {(*codes)[0].get<std::string>(), (*codes)[1].get<std::string>()};
+  std::vector<std::string> both = {(*codes)[0].get<std::string>(), (*codes)[1].get<std::string>()};
+  // A typed code matches with either colon, so two codes that differ only there are one code,
+  // and the second could never be redeemed.
+  if (WithColon(both[0], kAsciiColon) == WithColon(both[1], kAsciiColon)) {
+    Log::Error("settings: the two \"giftCodes\" must differ in more than their colon");
+    return {};
+  }
+  return both;
 }
 
 std::optional<std::string> fuliManager::WelfareLink(const std::string& key) {

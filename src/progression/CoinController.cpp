@@ -6,6 +6,7 @@
 #include "arena/ArenaBounds.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Engine.h"
+#include "pool/PoolResourceManager.h"
 #include "progression/CoinPickup.h"
 #include "progression/SFXManager.h"
 #include "progression/UIController.h"
@@ -42,9 +43,9 @@ void CoinController::SpendCoins(int coinsToSpend) {
 }
 
 void CoinController::DropCoin(glm::vec3 position, int value) {
-  CoinPickup& copy = Instantiate(*coin);
-  copy.transform().SetPosition(ArenaBounds::Clamp(position + glm::vec3(0.2f, 0.1f, 0.0f)));
-  copy.transform().SetRotation(glm::quat(1, 0, 0, 0));
-  copy.coinAmount = value;
-  copy.object().SetActive(true);
+  SceneObject* copy = PoolResourceManager::Instance().GetObjectFromPool(coin->object(), true, 1, true);
+  if (!copy) return;
+  copy->transform().SetPosition(ArenaBounds::Clamp(position + glm::vec3(0.2f, 0.1f, 0.0f)));
+  copy->transform().SetRotation(glm::quat(1, 0, 0, 0));
+  copy->GetComponent<CoinPickup>()->coinAmount = value;
 }

@@ -14,15 +14,16 @@ class CoinController : public ember::Component {
   static inline ember::Ref<CoinController> instance;
 
   int currentCoins = 0;
-  /// The coin that DropCoin copies.
+  /// The template of the coins DropCoin takes from the pool registry.
   ember::Ref<CoinPickup> coin;
 
   void Awake() override;
 
   void AddCoins(int coinsToAdd);
   void SpendCoins(int coinsToSpend);
-  /// A new coin worth `value` at `position` + (0.2, 0.1, 0), or at the nearest point inside the
-  /// arena when that lies beyond its walls. Coins are not pooled.
+  /// A coin worth `value` at `position` + (0.2, 0.1, 0), or at the nearest point inside the
+  /// arena when that lies beyond its walls, taken from the pool registry (the coin's pool is
+  /// named after the template); it goes back there when collected.
   void DropCoin(glm::vec3 position, int value);
 
   /// Coins collected during the run (for the run report).

@@ -1,5 +1,7 @@
 #pragma once
 // A coin lying in the arena: flies to the hero once in range and is collected on contact.
+// Dropped coins come from the pool registry and go back to it when collected; coins placed in
+// the scene (no PoolObject) are destroyed instead.
 
 #include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
@@ -15,10 +17,14 @@ class CoinPickup : public ember::Component {
   /// Seconds between range tests.
   float timeBetweenChecks = 0.2f;
 
+  void Awake() override;
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   void OnTriggerEnter2D(ember::Collider2D& other) override;
-  /// Pays the coin into the run's purse and removes it; a second call does nothing.
+  /// Pays the coin into the run's purse and removes it (back to its pool, or destroyed when it
+  /// has none); a second call before the coin is dropped again does nothing.
   void Collect();
 
   bool movingToPlayer() const { return flight_.movingToPlayer; }
@@ -31,7 +37,9 @@ class CoinPickup : public ember::Component {
   }
 
  private:
+  void ResetToTemplate();
   PickupFlight flight_;
   ember::Ref<PlayerController> player_;
   bool collected_ = false;
+  float templateMoveSpeed_ = 0.0f;
 };

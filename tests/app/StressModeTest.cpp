@@ -55,8 +55,7 @@ TEST(StressModeTest, ArmsTheHeroAndCollectsFarDropsEveryThirtyFrames) {
   EXPECT_FALSE(gem->object().activeSelf()) << "handed back to its pool";
   EXPECT_GE(CoinController::instance->coinsCollected(), coinsBefore + 3);
   EXPECT_GT(PlayerHealthController::instance->currentHealth, 1e8f) << "kept alive";
-  arena.Step();
-  EXPECT_FALSE(coin) << "a collected coin is destroyed";
+  EXPECT_FALSE(coin->object().activeInHierarchy()) << "handed back to its pool";
 }
 
 // A level-up that the collection itself causes must not leave the next frame frozen: every

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <glm/geometric.hpp>
+#include <vector>
 
 #include "arena/DeathEffects.h"
 #include "arena/EnemyArena.h"
@@ -248,12 +250,10 @@ TEST_F(EnemyControllerTest, ADeathBurstsInItsColourAndLeavesAFadingMarkFromPools
 
 TEST_F(EnemyControllerTest, ADeathDropsACoinOfItsValueWithItsDropRate) {
   auto coinsWorth = [&](int value) {
-    int n = 0;
-    for (const auto& root : arena.engine().activeScene().roots())
-      if (auto* coin = root->GetComponent<CoinPickup>();
-          coin && coin->coinAmount == value && root->activeSelf())
-        ++n;
-    return n;
+    std::vector<CoinPickup*> coins;
+    for (const auto& root : arena.engine().activeScene().roots()) root->GetComponentsInChildren(coins);
+    return static_cast<int>(
+        std::count_if(coins.begin(), coins.end(), [&](CoinPickup* c) { return c->coinAmount == value; }));
   };
   for (float rate : {1.0f, 0.0f}) {
     SCOPED_TRACE(testing::Message() << "drop rate " << rate);
@@ -274,11 +274,12 @@ TEST_F(EnemyControllerTest, DropsBeyondTheWallsLandInsideTheArena) {
   e.TakeDamage(1000);
   arena.Step();
   int drops = 0;
-  for (const auto& root : arena.engine().activeScene().roots()) {
-    auto* coin = root->GetComponent<CoinPickup>();
-    if (!coin || !root->activeSelf() || coin->coinAmount != 5) continue;
+  std::vector<CoinPickup*> coins;
+  for (const auto& root : arena.engine().activeScene().roots()) root->GetComponentsInChildren(coins);
+  for (CoinPickup* coin : coins) {
+    if (coin->coinAmount != 5) continue;
     ++drops;
-    EXPECT_EQ(glm::vec2(root->transform().position()), glm::vec2(15, -15));
+    EXPECT_EQ(glm::vec2(coin->transform().position()), glm::vec2(15, -15));
   }
   std::vector<Collider2D*> gems;
   PhysicsWorld::Current()->OverlapCircle({15, -15}, 0.01f, Layers::GetMask({"Pickup"}), gems);

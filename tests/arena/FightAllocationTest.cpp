@@ -6,7 +6,9 @@
 
 #include <vector>
 
+#include "app/StressMode.h"
 #include "arena/EnemyArena.h"
+#include "progression/CoinController.h"
 #include "support/CountedAllocations.h"
 
 namespace ember::test {
@@ -32,6 +34,29 @@ TEST(FightAllocation, AFirstHitOnAPooledEnemyDoesNotAllocate) {
     EXPECT_EQ(e->health, 99.0f);
     PoolResourceManager::Instance().ReturnObjectToPool(e->object(), true);
   }
+}
+
+// The whole arena in its steady state: a crowd that the hero's weapons keep killing, gems,
+// coins and hearts dropped at every death and collected (by the hero's touch and by stress
+// mode's sweep), the HUD counting them. Once the pools have grown to what that needs, a frame
+// must not allocate.
+TEST(FightAllocation, TheArenaInItsSteadyStateDoesNotAllocate) {
+  Arena arena;
+  ASSERT_TRUE(app::EnterStressMode(150));
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      app::StressStep();
+      arena.Step();
+    }
+  };
+  frames(1800);
+  long long kills = EnemyController::kills();
+  int coins = CoinController::instance->coinsCollected();
+  long before = allocations;
+  frames(600);
+  EXPECT_EQ(allocations - before, 0);
+  EXPECT_GT(EnemyController::kills(), kills + 20) << "enemies died while measured";
+  EXPECT_GT(CoinController::instance->coinsCollected(), coins) << "coins were collected while measured";
 }
 
 }

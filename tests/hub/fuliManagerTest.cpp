@@ -86,11 +86,16 @@ TEST_F(WelfareTest, AnythingButACodeIsRefusedAndPaysNothing) {
                             std::string("烈焰竞技:百战成")}) {
     EXPECT_EQ(Redeem(typed), std::string("提示 / ") + kWrongCode) << "\"" << typed << "\"";
   }
-  // Settings that hold no two codes: an error names the key, and no code is taken.
-  std::ofstream(world->dataDir() / "settings.json") << R"({"giftCodes": ["烈焰竞技:勇者之心永不熄"]})";
-  world->content().MergeSettings(world->dataDir() / "settings.json");
-  EXPECT_EQ(Redeem(kFirst), std::string("提示 / ") + kWrongCode);
-  EXPECT_TRUE(world->log().Contains("\"giftCodes\"", LogLevel::Error));
+  // Settings that hold no two distinct codes (the second of two equal up to their colon could
+  // never be redeemed): an error names the key, and no code is taken.
+  for (const char* settings : {R"({"giftCodes": ["烈焰竞技:勇者之心永不熄"]})",
+                               R"({"giftCodes": ["烈焰竞技:勇者之心永不熄", "烈焰竞技：勇者之心永不熄"]})"}) {
+    world->log().Clear();
+    std::ofstream(world->dataDir() / "settings.json") << settings;
+    world->content().MergeSettings(world->dataDir() / "settings.json");
+    EXPECT_EQ(Redeem(kFirst), std::string("提示 / ") + kWrongCode) << settings;
+    EXPECT_TRUE(world->log().Contains("\"giftCodes\"", LogLevel::Error)) << settings;
+  }
   EXPECT_EQ(saveControl::instance().pm.金币, 0);
   EXPECT_EQ(Prefs::HasKey("anhao1"), LoadStatus::Missing);
   EXPECT_EQ(Prefs::HasKey("anhao2"), LoadStatus::Missing);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "arena/PlayerController.h"
 #include "arena/PlayerHealthController.h"
 #include "platform/audio/AudioOutput.h"
@@ -46,21 +48,40 @@ TEST_F(CoinTest, APurseNearTheLargestIntStopsThereInsteadOfWrapping) {
   EXPECT_EQ(ui.coinText->text, "Coins: 2147483647");
 }
 
-TEST_F(CoinTest, ADroppedCoinLiesOffsetAndWaitsForTheHero) {
+// Dropped coins come from their pool and go back to it: the next drop reuses the collected
+// coin, lying still at its template's speed again.
+TEST_F(CoinTest, ADroppedCoinLiesOffsetWaitsForTheHeroAndIsReusedOnceCollected) {
+  auto lying = [&] {
+    std::vector<CoinPickup*> found;
+    for (auto& root : arena.engine().activeScene().roots()) root->GetComponentsInChildren(found);
+    return found;
+  };
+  std::size_t placed = lying().size();
   coins.DropCoin({6, 6, 0}, 1);
   arena.Step(20);
-  SceneObject* coin = nullptr;
-  for (auto& root : arena.engine().activeScene().roots())
-    if (root->name == "Coin(Clone)") coin = root.get();
-  ASSERT_NE(coin, nullptr);
+  ASSERT_EQ(lying().size(), placed + 1);
+  CoinPickup* coin = lying().back();
   EXPECT_NEAR(coin->transform().position().x, 6.2f, 1e-5f);
   EXPECT_NEAR(coin->transform().position().y, 6.1f, 1e-5f);
-  EXPECT_FALSE(coin->GetComponent<CoinPickup>()->movingToPlayer());
-  Ref<SceneObject> ref = coin;
+  EXPECT_FALSE(coin->movingToPlayer());
+  float speed = coin->moveSpeed;
   hero.transform().SetPosition({5.2f, 6.1f, 0});
   arena.Step(30);
-  EXPECT_FALSE(ref) << "flown to the hero and collected";
+  EXPECT_FALSE(coin->object().activeInHierarchy()) << "flown to the hero and collected";
+  EXPECT_EQ(lying().size(), placed);
   EXPECT_EQ(coins.currentCoins, 1);
+
+  hero.transform().SetPosition({0, -10, 0});
+  coins.DropCoin({6, 6, 0}, 4);
+  arena.Step(20);
+  ASSERT_EQ(lying().size(), placed + 1);
+  EXPECT_EQ(lying().back(), coin) << "the collected coin, taken from its pool again";
+  EXPECT_FALSE(coin->movingToPlayer());
+  EXPECT_EQ(coin->moveSpeed, speed) << "the hero's speed added in the last flight is gone";
+  EXPECT_EQ(coin->coinAmount, 4);
+  hero.transform().SetPosition({5.2f, 6.1f, 0});
+  arena.Step(30);
+  EXPECT_EQ(coins.currentCoins, 5);
 }
 
 TEST_F(CoinTest, StatWidgetsShowValuesCostsAndTheBuyButtonOnlyWhenAffordable) {

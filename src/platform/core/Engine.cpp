@@ -143,22 +143,47 @@ void Engine::QueueStart(Component& c) {
   startQueue_.emplace_back(&c);
 }
 
+namespace {
+
+// Closing up renumbers every component after the first hole, which touches each one's memory: a
+// crowd where a few die every frame would pay that every frame, while holes are cheap to skip.
+// The order of the rest stays as it was.
+void CloseUp(std::vector<Component*>& list, int Component::*slot, std::size_t& holes) {
+  std::size_t out = 0;
+  for (Component* c : list)
+    if (c) {
+      c->*slot = static_cast<int>(out);
+      list[out++] = c;
+    }
+  list.resize(out);
+  holes = 0;
+}
+
+}
+
 void Engine::RegisterUpdates(Component& c) {
   const ComponentType* type = TypeRegistry::Find(std::type_index(typeid(c)));
-  if ((!type || type->hasUpdate) && c.updateSlot_ < 0) {
-    c.updateSlot_ = static_cast<int>(updates_.size());
-    updates_.push_back(&c);
-  }
-  if ((!type || type->hasLateUpdate) && c.lateUpdateSlot_ < 0) {
-    c.lateUpdateSlot_ = static_cast<int>(lateUpdates_.size());
-    lateUpdates_.push_back(&c);
-  }
+  // Into a full list with holes: closed up rather than grown, so that a steady come and go of
+  // components allocates nothing.
+  auto add = [&](std::vector<Component*>& list, int Component::*slot, std::size_t& holes) {
+    if (list.size() == list.capacity() && holes > 0 && !walkingUpdates_) CloseUp(list, slot, holes);
+    c.*slot = static_cast<int>(list.size());
+    list.push_back(&c);
+  };
+  if ((!type || type->hasUpdate) && c.updateSlot_ < 0) add(updates_, &Component::updateSlot_, updateHoles_);
+  if ((!type || type->hasLateUpdate) && c.lateUpdateSlot_ < 0)
+    add(lateUpdates_, &Component::lateUpdateSlot_, lateUpdateHoles_);
 }
 
 void Engine::UnregisterUpdates(Component& c) {
-  if (c.updateSlot_ >= 0) updates_[c.updateSlot_] = nullptr;
-  if (c.lateUpdateSlot_ >= 0) lateUpdates_[c.lateUpdateSlot_] = nullptr;
-  if (c.updateSlot_ >= 0 || c.lateUpdateSlot_ >= 0) updatesHaveHoles_ = true;
+  if (c.updateSlot_ >= 0) {
+    updates_[c.updateSlot_] = nullptr;
+    ++updateHoles_;
+  }
+  if (c.lateUpdateSlot_ >= 0) {
+    lateUpdates_[c.lateUpdateSlot_] = nullptr;
+    ++lateUpdateHoles_;
+  }
   c.updateSlot_ = c.lateUpdateSlot_ = -1;
 }
 
@@ -180,21 +205,16 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates(bool late) {
-  auto compact = [](std::vector<Component*>& list, int Component::*slot) {
-    std::size_t out = 0;
-    for (Component* c : list)
-      if (c) {
-        c->*slot = static_cast<int>(out);
-        list[out++] = c;
-      }
-    list.resize(out);
-  };
-  if (updatesHaveHoles_) {
-    compact(updates_, &Component::updateSlot_);
-    compact(lateUpdates_, &Component::lateUpdateSlot_);
-    updatesHaveHoles_ = false;
-  }
   std::vector<Component*>& list = late ? lateUpdates_ : updates_;
+  std::size_t& holes = late ? lateUpdateHoles_ : updateHoles_;
+  if (holes > 0 && holes * 4 >= list.size())
+    CloseUp(list, late ? &Component::lateUpdateSlot_ : &Component::updateSlot_, holes);
+  struct Walk {
+    bool& walking;
+    bool was = walking;
+    explicit Walk(bool& w) : walking(w) { walking = true; }
+    ~Walk() { walking = was; }
+  } walk(walkingUpdates_);
   // The list may grow while it is walked (components enabled by others); holes are skipped.
   for (std::size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];

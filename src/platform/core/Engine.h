@@ -150,9 +150,14 @@ class Engine {
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<Component>> startingNow_;
   RefRemap remapScratch_;  // lent to each Instantiate
+  // Registration order is call order. A component switched off leaves a hole (null), skipped by
+  // the walk; a list is closed up only once a quarter of it is holes, or when it would otherwise
+  // have to grow (and is not being walked).
   std::vector<Component*> updates_;
   std::vector<Component*> lateUpdates_;
-  bool updatesHaveHoles_ = false;
+  std::size_t updateHoles_ = 0;
+  std::size_t lateUpdateHoles_ = 0;
+  bool walkingUpdates_ = false;  // RunUpdates walks a list by index: it may grow, not close up
   std::vector<RoutineEntry> routines_;
   unsigned long long nextRoutineId_ = 1;
   std::vector<PendingDestroy> destroyQueue_;

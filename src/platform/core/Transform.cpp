@@ -33,47 +33,54 @@ float Wrap360(float degrees) {
 }
 }
 
+// The walks up the parents skip those at the identity pose (see IsIdentity): the numbers are
+// the same as with them, but for the sign of a zero.
+
 glm::vec3 Transform::position() const {
   glm::vec3 p = localPosition_;
   for (const Transform* t = parent(); t; t = t->parent())
-    p = t->localRotation_ * (t->localScale_ * p) + t->localPosition_;
+    if (!t->IsIdentity()) p = t->localRotation_ * (t->localScale_ * p) + t->localPosition_;
   return p;
 }
 
 glm::quat Transform::rotation() const {
   glm::quat q = localRotation_;
-  for (const Transform* t = parent(); t; t = t->parent()) q = t->localRotation_ * q;
+  for (const Transform* t = parent(); t; t = t->parent())
+    if (t->turned_) q = t->localRotation_ * q;
   return q;
 }
 
 glm::vec3 Transform::lossyScale() const {
   glm::vec3 s = localScale_;
-  for (const Transform* t = parent(); t; t = t->parent()) s *= t->localScale_;
+  for (const Transform* t = parent(); t; t = t->parent())
+    if (t->scaled_) s *= t->localScale_;
   return s;
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
   glm::vec3 p = local;
   for (const Transform* t = this; t; t = t->parent())
-    p = t->localRotation_ * (t->localScale_ * p) + t->localPosition_;
+    if (!t->IsIdentity()) p = t->localRotation_ * (t->localScale_ * p) + t->localPosition_;
   return p;
 }
 
 glm::vec3 Transform::TransformVector(glm::vec3 local) const {
   glm::vec3 v = local;
-  for (const Transform* t = this; t; t = t->parent()) v = t->localRotation_ * (t->localScale_ * v);
+  for (const Transform* t = this; t; t = t->parent())
+    if (!t->IsIdentity()) v = t->localRotation_ * (t->localScale_ * v);
   return v;
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
   glm::vec3 x = parent() ? parent()->InverseTransformPoint(world) : world;
+  if (IsIdentity()) return x;
   glm::vec3 s = localScale_;
   auto safe = [](float v) { return std::abs(v) < 1e-12f ? 0.0f : 1.0f / v; };
   return glm::inverse(localRotation_) * (x - localPosition_) * glm::vec3(safe(s.x), safe(s.y), safe(s.z));
 }
 
 void Transform::SetPosition(glm::vec3 world) {
-  localPosition_ = parent() ? parent()->InverseTransformPoint(world) : world;
+  SetLocalPosition(parent() ? parent()->InverseTransformPoint(world) : world);
 }
 
 void Transform::RotateAround(glm::vec3 point, glm::vec3 axis, float degrees) {
@@ -83,7 +90,13 @@ void Transform::RotateAround(glm::vec3 point, glm::vec3 axis, float degrees) {
 }
 
 void Transform::SetRotation(glm::quat world) {
-  localRotation_ = parent() ? glm::inverse(parent()->rotation()) * world : world;
+  if (!parent()) {
+    SetLocalRotation(world);
+    return;
+  }
+  glm::quat turn = parent()->rotation();
+  bool straight = turn.w == 1.0f && turn.x == 0.0f && turn.y == 0.0f && turn.z == 0.0f;
+  SetLocalRotation(straight ? world : glm::inverse(turn) * world);
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -106,7 +119,7 @@ void Transform::SetEulerAngles(glm::vec3 degrees) {
   SetRotation(EulerDegrees(degrees));
 }
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
-  localRotation_ = EulerDegrees(degrees);
+  SetLocalRotation(EulerDegrees(degrees));
 }
 
 glm::vec3 Transform::up() const {
@@ -140,8 +153,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetRotation(worldRotation);
     glm::vec3 parentScale = newParent ? newParent->lossyScale() : glm::vec3(1.0f);
     auto div = [](float a, float b) { return std::abs(b) < 1e-12f ? a : a / b; };
-    localScale_ = {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
-                   div(worldScale.z, parentScale.z)};
+    SetLocalScale({div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
+                   div(worldScale.z, parentScale.z)});
   }
 }
 

@@ -21,9 +21,18 @@ class Transform {
   glm::vec3 localPosition() const { return localPosition_; }
   glm::quat localRotation() const { return localRotation_; }
   glm::vec3 localScale() const { return localScale_; }
-  void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(glm::quat q) { localRotation_ = q; }
-  void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+  void SetLocalPosition(glm::vec3 p) {
+    localPosition_ = p;
+    moved_ = p.x != 0.0f || p.y != 0.0f || p.z != 0.0f;
+  }
+  void SetLocalRotation(glm::quat q) {
+    localRotation_ = q;
+    turned_ = q.w != 1.0f || q.x != 0.0f || q.y != 0.0f || q.z != 0.0f;
+  }
+  void SetLocalScale(glm::vec3 s) {
+    localScale_ = s;
+    scaled_ = s.x != 1.0f || s.y != 1.0f || s.z != 1.0f;
+  }
 
   /// World position, rotation and (lossy) scale: the parent chain composed.
   glm::vec3 position() const;
@@ -60,10 +69,20 @@ class Transform {
   void SetAsLastSibling();
 
  private:
+  /// At the identity pose (no offset, turn or scale): composing with it changes nothing, so the
+  /// walks up the parents step over it. Pools and folders that only hold objects are such
+  /// parents, and the crowd's poses are read through them every frame.
+  bool IsIdentity() const { return !moved_ && !turned_ && !scaled_; }
+
   SceneObject* owner_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  // Which parts of the local pose differ from the identity; kept by the setters (every write
+  // of the pose goes through them).
+  bool moved_ = false;
+  bool turned_ = false;
+  bool scaled_ = false;
 };
 
 /// Rotation of `degrees` about the Z, X and Y axes (in that order), as euler angles are applied.

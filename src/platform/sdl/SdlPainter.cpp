@@ -421,10 +421,9 @@ void SdlPainter::DrawText(const Text& text, const UiPlace& place) {
     int lo = std::max(1, static_cast<int>(std::lround(text.bestFitMinSize * place.pixelsPerUnit)));
     int hi = std::max(lo, static_cast<int>(std::lround(text.bestFitMaxSize * place.pixelsPerUnit)));
     auto fits = [&](int px) {
-      TextRequest probe = request;
-      probe.pixelSize = px;
+      request.pixelSize = px;
       int w = 0, h = 0;
-      text_.Measure(probe, w, h);
+      text_.Measure(request, w, h);
       return h <= r.h && (text.wrapping || w <= r.w);
     };
     while (lo < hi) {

@@ -176,8 +176,17 @@ std::vector<std::string> SdlText::Lines(TTF_Font* font, const TextRequest& reque
 
 void SdlText::Measure(const TextRequest& request, int& width, int& height) {
   width = height = 0;
+  if (request.text.empty()) return;
+  if (auto known = sizes_.find(request.text); known != sizes_.end())
+    for (Size& s : known->second)
+      if (s.request == request) {
+        s.lastUsed = frame_;
+        width = s.width;
+        height = s.height;
+        return;
+      }
   TTF_Font* font = Font(request);
-  if (!font || request.text.empty()) return;
+  if (!font) return;
   std::vector<std::string> lines = Lines(font, request);
   int skip = static_cast<int>(TTF_FontLineSkip(font) * request.lineSpacing);
   for (const std::string& line : lines) {
@@ -186,6 +195,7 @@ void SdlText::Measure(const TextRequest& request, int& width, int& height) {
     width = std::max(width, w);
   }
   height = static_cast<int>(lines.size() - 1) * skip + TTF_FontHeight(font);
+  sizes_[request.text].push_back({request, width, height, frame_});
 }
 
 const TextBlock& SdlText::Get(const TextRequest& request) {
@@ -252,6 +262,10 @@ void SdlText::EndFrame() {
       return true;
     });
     it = it->second.empty() ? blocks_.erase(it) : std::next(it);
+  }
+  for (auto it = sizes_.begin(); it != sizes_.end();) {
+    std::erase_if(it->second, [&](const Size& s) { return frame_ - s.lastUsed > kKeepFrames; });
+    it = it->second.empty() ? sizes_.erase(it) : std::next(it);
   }
 }
 

@@ -65,15 +65,21 @@ class SdlText {
 
   /// The block for `request`, rendered on first use. Valid until the next Get or EndFrame.
   const TextBlock& Get(const TextRequest& request);
-  /// Size of the block `request` would make, without rendering it.
+  /// Size of the block `request` would make, without rendering it; remembered like the blocks,
+  /// so that measuring the same text again (a best fit, every frame) allocates nothing.
   void Measure(const TextRequest& request, int& width, int& height);
-  /// Frees the blocks not used for a while.
+  /// Frees the blocks and sizes not used for a while.
   void EndFrame();
 
  private:
   struct Entry {
     TextRequest request;
     TextBlock block;
+    long long lastUsed = 0;
+  };
+  struct Size {
+    TextRequest request;
+    int width = 0, height = 0;
     long long lastUsed = 0;
   };
   TTF_Font* Font(const TextRequest& request);
@@ -83,6 +89,7 @@ class SdlText {
   std::map<std::tuple<std::string, bool, bool>, FontFace> faces_;
   std::map<std::tuple<FontFace, int, bool>, TTF_Font*> fonts_;
   std::unordered_map<std::string, std::vector<Entry>> blocks_;  // by text, then the rest
+  std::unordered_map<std::string, std::vector<Size>> sizes_;    // likewise
   long long frame_ = 0;
   bool warnedNoFont_ = false;
 };

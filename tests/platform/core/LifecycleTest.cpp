@@ -97,6 +97,51 @@ TEST_F(LifecycleTest, DisabledComponentSkipsUpdatesButKeepsItsPlace) {
   EXPECT_EQ(calls, (std::vector<std::string>{"a.OnDisable", "a.OnEnable", "a.Update", "a.LateUpdate"}));
 }
 
+/// Records its updates under its label.
+class Ticker : public Component {
+ public:
+  std::string label;
+  void Update() override { calls.push_back(label); }
+  template <class V>
+  void Reflect(V& v) {
+    v("label", label);
+  }
+};
+EMBER_COMPONENT(Ticker);
+
+TEST_F(LifecycleTest, UpdatesKeepTheirOrderThroughHolesAndClosingUp) {
+  SceneObject& o = SceneObject::Create("o");
+  std::vector<Ticker*> t;
+  for (int i = 0; i < 8; ++i) {
+    t.push_back(&o.AddComponent<Ticker>());
+    t.back()->label = std::to_string(i);
+  }
+  auto frame = [&] {
+    calls.clear();
+    engine.Tick();
+    std::string order;
+    for (const std::string& c : calls) order += c;
+    return order;
+  };
+  EXPECT_EQ(frame(), "01234567");
+  t[1]->SetEnabled(false);
+  EXPECT_EQ(frame(), "0234567") << "one hole, skipped";
+  t[2]->SetEnabled(false);
+  t[3]->SetEnabled(false);
+  EXPECT_EQ(frame(), "04567") << "enough holes to close the list up";
+  t[5]->SetEnabled(false);  // one that closing up has moved
+  t[1]->SetEnabled(true);   // back, at the end
+  EXPECT_EQ(frame(), "04671");
+  t[6]->SetEnabled(false);
+  for (int i : {2, 3, 5}) t[i]->SetEnabled(true);  // into a list with holes, growing it
+  EXPECT_EQ(frame(), "0471235");
+  for (int i : {0, 4, 7, 1, 2}) t[i]->SetEnabled(false);
+  EXPECT_EQ(frame(), "35");
+  t[3]->SetEnabled(false);
+  t[6]->SetEnabled(true);
+  EXPECT_EQ(frame(), "56") << "each switched off where it is now, whatever the closing up did";
+}
+
 TEST_F(LifecycleTest, DestroyedThingsReadAsNull) {
   SceneObject& o = SceneObject::Create("o");
   SceneObject& child = SceneObject::Create("child", &o.transform());
