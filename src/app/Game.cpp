@@ -20,6 +20,8 @@
 #include "app/WeaponChoice.h"
 #include "arena/EnemyController.h"
 #include "arena/PlayerHealthController.h"
+#include "hub/fuliManager.h"
+#include "platform/content/Content.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -44,6 +46,11 @@ bool WriteReport(const std::string& target, const std::string& text) {
   out.close();
   return !out.fail();
 }
+
+// The scenes the code loads by name: the first screen, and the arena (a restart, the hub's start).
+[[maybe_unused]] const bool scenesNeeded =
+    ember::Content::AddNeededFile("scenes/Title.json", "the game's start") &&
+    ember::Content::AddNeededFile("scenes/Main.json", "the arena's restart and the hub's start button");
 
 std::string ChooseScene(const Options& options, Runtime& runtime) {
   if (!options.scene.empty()) return options.scene;
@@ -161,7 +168,10 @@ int Play(const Options& options) {
       return 2;
     }
     // Every scene and resource is read now: bad content stops the program before play starts.
-    runtime.content().CheckAll();
+    runtime.content().CheckAll(ember::Content::NeededFiles());
+    fuliManager::CheckSettings(
+        runtime.content().settings(),
+        options.settingsFile.empty() ? "settings.json" : "settings.json with " + options.settingsFile);
     // A window unless headless; headless runs draw offscreen only when a screenshot is asked for.
     ember::SdlBackend sdl;
     bool wantScreen = !options.headless || !options.screenshot.empty();

@@ -7,6 +7,7 @@
 #include "arena/HitFlash.h"
 #include "arena/ArenaBounds.h"
 #include "arena/PlayerHealthController.h"
+#include "platform/content/Content.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -22,6 +23,11 @@
 using namespace ember;
 
 EMBER_COMPONENT(EnemyController);
+
+namespace {
+// The enemies hurt the object tagged "Player"; pickups go to it.
+[[maybe_unused]] const bool tagKnown = ember::Content::AddKnownTag("Player");
+}
 
 namespace {
 void PlayPitched(int sound) {

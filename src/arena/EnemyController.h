@@ -93,12 +93,12 @@ class EnemyController : public ember::Component {
   void Reflect(V& v) {
     v("theRB", theRB);
     v("moveSpeed", moveSpeed, ember::AtLeast(0, 1000));
-    v("damage", damage, ember::AtLeast(0, 1e6));
+    v("damage", damage, ember::Above(0, 1e6));
     v("hitWaitTime", hitWaitTime, ember::Above(0, 600));
     v("health", health, ember::Above(0, 1e9));
     v("knockBackTime", knockBackTime, ember::AtLeast(0, 60));
-    v("expToGive", expToGive, ember::Between(0, 1e6));
-    v("coinValue", coinValue, ember::Between(0, 1e6));
+    v("expToGive", expToGive, ember::Between(1, 1e6));  // a gem is worth something
+    v("coinValue", coinValue, ember::Between(1, 1e6));  // no coins: coinDropRate 0
     v("coinDropRate", coinDropRate, ember::Between(0, 1));
     v("deathColor", deathColor);
     v("s", s);

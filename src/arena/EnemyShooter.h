@@ -35,8 +35,8 @@ class EnemyShooter : public ember::Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("stopDistance", stopDistance, ember::AtLeast(0, 1000));
-    v("bulletDamage", bulletDamage, ember::AtLeast(0, 1e6));
+    v("stopDistance", stopDistance, ember::Above(0, 1000));  // at 0 it never stops to shoot
+    v("bulletDamage", bulletDamage, ember::Above(0, 1e6));
     v("bulletSpeed", bulletSpeed, ember::Above(0, 1000));
   }
 

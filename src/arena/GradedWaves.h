@@ -28,11 +28,11 @@ struct TimedWave {
 
   template <class V>
   void Reflect(V& v) {
-    v("enemyToSpawn", enemyToSpawn);
+    v("enemyToSpawn", enemyToSpawn, ember::Required);
     v("品级", 品级);
-    v("from", from, ember::AtLeast(0, 36000));
+    v("from", from, ember::Required(ember::AtLeast(0, 36000)));
     v("to", to, ember::AtLeast(0, 1e9));  // 1e9: to the end of the run
-    v("timeBetweenSpawns", timeBetweenSpawns, ember::Above(0, 3600));
+    v("timeBetweenSpawns", timeBetweenSpawns, ember::Required(ember::Above(0, 3600)));
   }
 };
 
@@ -43,8 +43,8 @@ struct BossEntry {
 
   template <class V>
   void Reflect(V& v) {
-    v("enemyToSpawn", enemyToSpawn);
-    v("at", at, ember::AtLeast(0, 36000));
+    v("enemyToSpawn", enemyToSpawn, ember::Required);
+    v("at", at, ember::Required(ember::AtLeast(0, 36000)));
   }
 };
 

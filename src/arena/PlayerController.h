@@ -51,7 +51,7 @@ class PlayerController : public ember::Component {
   template <class V>
   void Reflect(V& v) {
     v("moveSpeed", moveSpeed, ember::AtLeast(0, 1000));
-    v("pickupRange", pickupRange, ember::AtLeast(0, 1000));
+    v("pickupRange", pickupRange, ember::Above(0, 1000));
     v("unassignedWeapons", unassignedWeapons);
     v("assignedWeapons", assignedWeapons);
     v("fullyLevelledprivateWeapons", fullyLevelledprivateWeapons);

@@ -15,8 +15,8 @@ struct WaveInfo {
 
   template <class V>
   void Reflect(V& v) {
-    v("enemyToSpawn", enemyToSpawn);
-    v("waveLength", waveLength, ember::Above(0, 36000));
-    v("timeBetweenSpawns", timeBetweenSpawns, ember::Above(0, 3600));
+    v("enemyToSpawn", enemyToSpawn, ember::Required);
+    v("waveLength", waveLength, ember::Required(ember::Above(0, 36000)));
+    v("timeBetweenSpawns", timeBetweenSpawns, ember::Required(ember::Above(0, 3600)));
   }
 };

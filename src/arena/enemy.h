@@ -43,7 +43,7 @@ class enemy : public ember::Component {
   template <class V>
   void Reflect(V& v) {
     v("direction", direction_, ember::Between(-1e4, 1e4));
-    v("speed", speed_, ember::AtLeast(0, 1000));
+    v("speed", speed_, ember::Above(0, 1000));  // at 0 it would never come near to shoot
     v("固定停止位置", stopDistance_, ember::AtLeast(0, 1000));
     v("em", em);
     v("开始", 开始);

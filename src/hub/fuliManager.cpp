@@ -61,43 +61,68 @@ bool IsHttps(const std::string& url) {
 
 }
 
-std::vector<std::string> fuliManager::GiftCodes() {
-  const Json* codes = Setting("giftCodes");
+namespace {
+
+// The keys of "welfareLinks", one per link button of the panel.
+constexpr const char* kLinkKeys[] = {"videoSite", "chatGroup", "otherGameStore", "otherGameDownload",
+                                     "review"};
+
+// Empty when `codes` holds two gift codes that a player can each redeem, else what is wrong.
+std::string CodesProblem(const Json* codes) {
   bool valid = codes && codes->is_array() && codes->size() == 2 &&
                std::all_of(codes->begin(), codes->end(),
                            [](const Json& c) { return c.is_string() && !c.get<std::string>().empty(); });
-  if (!valid) {
-    Log::Error("settings: \"giftCodes\" must be an array of two gift codes (non-empty text)");
-    return {};
-  }
-  std::vector<std::string> both = {(*codes)[0].get<std::string>(), (*codes)[1].get<std::string>()};
+  if (!valid) return "\"giftCodes\" must be an array of two gift codes (non-empty text)";
   // A typed code matches with either colon, so two codes that differ only there are one code,
   // and the second could never be redeemed.
-  if (WithColon(both[0], kAsciiColon) == WithColon(both[1], kAsciiColon)) {
-    Log::Error("settings: the two \"giftCodes\" must differ in more than their colon");
+  if (WithColon((*codes)[0].get<std::string>(), kAsciiColon) ==
+      WithColon((*codes)[1].get<std::string>(), kAsciiColon))
+    return "the two \"giftCodes\" must differ in more than their colon";
+  return {};
+}
+
+// Empty when `links` holds an https address under `key`, else what is wrong with it.
+std::string LinkProblem(const Json* links, const std::string& key) {
+  const std::string name = "\"welfareLinks\"." + key;
+  if (!links || !links->is_object())
+    return "\"welfareLinks\" must be an object of web addresses; " + name + " is not opened";
+  auto it = links->find(key);
+  if (it == links->end() || !it->is_string()) return name + " must be a web address (text); it is not opened";
+  std::string url = it->get<std::string>();
+  if (!IsHttps(url)) return name + " is refused, only https:// addresses are opened: \"" + url + "\"";
+  return {};
+}
+
+}
+
+std::vector<std::string> fuliManager::GiftCodes() {
+  const Json* codes = Setting("giftCodes");
+  if (std::string problem = CodesProblem(codes); !problem.empty()) {
+    Log::Error("settings: " + problem);
     return {};
   }
-  return both;
+  return {(*codes)[0].get<std::string>(), (*codes)[1].get<std::string>()};
 }
 
 std::optional<std::string> fuliManager::WelfareLink(const std::string& key) {
   const Json* links = Setting("welfareLinks");
-  const std::string name = "\"welfareLinks\"." + key;
-  if (!links || !links->is_object()) {
-    Log::Error("settings: \"welfareLinks\" must be an object of web addresses; " + name + " is not opened");
+  if (std::string problem = LinkProblem(links, key); !problem.empty()) {
+    Log::Error("settings: " + problem);
     return std::nullopt;
   }
-  auto it = links->find(key);
-  if (it == links->end() || !it->is_string()) {
-    Log::Error("settings: " + name + " must be a web address (text); it is not opened");
-    return std::nullopt;
-  }
-  std::string url = it->get<std::string>();
-  if (!IsHttps(url)) {
-    Log::Error("settings: " + name + " is refused, only https:// addresses are opened: \"" + url + "\"");
-    return std::nullopt;
-  }
-  return url;
+  return links->at(key).get<std::string>();
+}
+
+void fuliManager::CheckSettings(const Json& settings, const std::string& file) {
+  auto find = [&](const char* key) {
+    auto it = settings.find(key);
+    return it == settings.end() ? nullptr : &*it;
+  };
+  if (std::string problem = CodesProblem(find("giftCodes")); !problem.empty())
+    throw ContentError(file, "giftCodes", problem);
+  for (const char* key : kLinkKeys)
+    if (std::string problem = LinkProblem(find("welfareLinks"), key); !problem.empty())
+      throw ContentError(file, std::string("welfareLinks/") + key, problem);
 }
 
 void fuliManager::Start() {

@@ -13,12 +13,17 @@
 // "点赞", "关闭".
 
 #include <cstddef>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ui/basePanel.h"
+
+namespace ember {
+using Json = nlohmann::ordered_json;
+}
 
 namespace ember {
 class InputField;
@@ -70,6 +75,9 @@ class fuliManager : public basePanel {
   /// The address under `key` of the setting "welfareLinks"; nullopt (with an error in the log
   /// naming the key) when it is missing, not text, or not an https address.
   static std::optional<std::string> WelfareLink(const std::string& key);
+  /// The start-up check of the settings the panel reads: throws ContentError naming `file` and
+  /// the key when the gift codes or one of the link buttons' addresses would be refused in play.
+  static void CheckSettings(const ember::Json& settings, const std::string& file);
 
  protected:
   void Click(const std::string& 名称) override;

@@ -8,6 +8,7 @@
 #include "hub/背包.h"
 #include "meta/TaskManager.h"
 #include "meta/saveControl.h"
+#include "platform/content/Content.h"
 #include "platform/content/Reflect.h"
 #include "platform/input/Gamepad.h"
 #include "platform/input/Keyboard.h"
@@ -18,6 +19,16 @@
 #include "ui/utlPath.h"
 
 using namespace ember;
+
+namespace {
+// The panels the hub's buttons open, and the home page's.
+[[maybe_unused]] const bool panelsNeeded = [] {
+  for (const std::string* panel : {&utlPath::Inventory, &utlPath::技能, &utlPath::聊天室, &utlPath::秘境,
+                                   &utlPath::商店, &utlPath::福利, &utlPath::主页})
+    Content::AddNeededFile("resources/" + *panel + ".json", "the hub");
+  return true;
+}();
+}
 
 EMBER_COMPONENT(大厅);
 

@@ -32,7 +32,7 @@ class CoinPickup : public ember::Component {
   template <class V>
   void Reflect(V& v) {
     v("coinAmount", coinAmount, ember::Between(1, 1e6));
-    v("moveSpeed", moveSpeed, ember::AtLeast(0, 1000));
+    v("moveSpeed", moveSpeed, ember::Above(0, 1000));
     v("timeBetweenChecks", timeBetweenChecks, ember::Above(0, 60));
   }
 

@@ -47,7 +47,7 @@ class ExpPickup : public ember::Component {
   template <class V>
   void Reflect(V& v) {
     v("expValue", expValue, ember::Between(1, 1e6));
-    v("moveSpeed", moveSpeed, ember::AtLeast(0, 1000));
+    v("moveSpeed", moveSpeed, ember::Above(0, 1000));
     v("timeBetweenChecks", timeBetweenChecks, ember::Above(0, 60));
     v("streak", streak);
     v("streakPerSpeed", streakPerSpeed, ember::AtLeast(0, 1000));

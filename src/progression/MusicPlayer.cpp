@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "arena/EnemyController.h"
+#include "platform/content/Content.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -11,6 +12,14 @@
 using namespace ember;
 
 EMBER_COMPONENT(MusicPlayer);
+
+namespace {
+[[maybe_unused]] const bool piecesNeeded = [] {
+  for (const char* piece : {MusicPlayer::kCalm, MusicPlayer::kArena, MusicPlayer::kHeavy})
+    Content::AddNeededFile(std::string("resources/") + piece + ".score.json", "MusicPlayer");
+  return true;
+}();
+}
 
 namespace {
 

@@ -18,6 +18,11 @@ using namespace ember;
 
 EMBER_COMPONENT(SettingsPanel);
 
+namespace {
+[[maybe_unused]] const bool templateNeeded =
+    Content::AddNeededFile("resources/UI/设置.json", "SettingsPanel::Make");
+}
+
 SceneObject* SettingsPanel::Make(Transform* parent) {
   Content* content = Content::Current();
   SceneObject* panel = content ? content->LoadTemplate("UI/设置") : nullptr;

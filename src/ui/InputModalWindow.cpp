@@ -1,9 +1,18 @@
 #include "ui/InputModalWindow.h"
 
+#include "platform/content/Content.h"
 #include "platform/content/Reflect.h"
 
 EMBER_COMPONENT(InputModalWindow);
 EMBER_COMPONENT(myInputModalWindows);
+
+namespace {
+[[maybe_unused]] const bool templatesNeeded =
+    ember::Content::AddNeededFile("resources/Modal Windows/InputModalWindow.json",
+                                  "InputModalWindow::Create") &&
+    ember::Content::AddNeededFile("resources/Modal Windows/myInputModalWindows.json",
+                                  "myInputModalWindows::Create");
+}
 
 namespace {
 const bool registered =

@@ -1,8 +1,19 @@
 #include "ui/ModalWindowButton.h"
 
+#include "platform/content/Content.h"
 #include "platform/content/Reflect.h"
 
 EMBER_COMPONENT(ModalWindowButton);
+
+namespace {
+// A window's AddButton makes each kind of button from its own template.
+[[maybe_unused]] const bool templatesNeeded = [] {
+  for (const char* kind : EnumNamesOf(ModalButtonType{}))
+    ember::Content::AddNeededFile(std::string("resources/Modal Windows/Buttons/Button_") + kind + ".json",
+                                  "a modal window's AddButton");
+  return true;
+}();
+}
 
 void ModalWindowButton::Init(ButtonPressed onButtonPressed, const std::string& _text,
                              std::function<void()> _action, ModalButtonType /*_type*/) {

@@ -1,9 +1,17 @@
 #include "ui/ToastModalWindow.h"
 
+#include "platform/content/Content.h"
 #include "platform/content/Reflect.h"
 
 EMBER_COMPONENT(ToastModalWindow);
 EMBER_COMPONENT(myToastModal);
+
+namespace {
+[[maybe_unused]] const bool templatesNeeded =
+    ember::Content::AddNeededFile("resources/Modal Windows/ToastModalWindow.json",
+                                  "ToastModalWindow::Create") &&
+    ember::Content::AddNeededFile("resources/Modal Windows/myToastModal.json", "myToastModal::Create");
+}
 
 namespace {
 

@@ -1,11 +1,18 @@
 #include "ui/UIManager.h"
 
+#include "platform/content/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/resourceController.h"
 
 using namespace ember;
+
+namespace {
+[[maybe_unused]] const bool templatesNeeded =
+    Content::AddNeededFile("resources/UI/Canvas上中下.json", "UIManager") &&
+    Content::AddNeededFile("resources/UI/EventSystem.json", "UIManager");
+}
 
 UIManager& UIManager::instance() {
   UIManager& manager = singleton<UIManager>::instance();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "arena/EnemyController.h"
+#include "platform/content/Content.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
@@ -12,6 +13,11 @@
 using namespace ember;
 
 EMBER_COMPONENT(EnemyDamager);
+
+namespace {
+// The weapons and bullets hurt the objects tagged "Enemy".
+[[maybe_unused]] const bool tagKnown = ember::Content::AddKnownTag("Enemy");
+}
 
 void EnemyDamager::Start() {
   保存时间 = lifeTime;

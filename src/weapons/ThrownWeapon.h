@@ -22,7 +22,7 @@ class ThrownWeapon : public ember::Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("throwPower", throwPower, ember::AtLeast(0, 1e4));
+    v("throwPower", throwPower, ember::Above(0, 1e4));
     v("theRB", theRB);
     v("rotateSpeed", rotateSpeed, ember::Between(-1e5, 1e5));
   }

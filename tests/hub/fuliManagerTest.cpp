@@ -11,6 +11,8 @@
 #include "meta/DateManager.h"
 #include "meta/TaskManager.h"
 #include "meta/saveControl.h"
+#include "platform/content/Content.h"
+#include "platform/content/Reflect.h"
 #include "platform/core/Application.h"
 #include "platform/ui/UiDriver.h"
 #include "ui/ModalWindow.h"
@@ -132,6 +134,42 @@ TEST_F(WelfareTest, TheContentsLinksAreAllOpenedAndOpeningThePanelCompletesTheFi
   for (const char* button : {"打开哔哩哔哩", "打开扣扣", "打开Tovrin", "下载Tovrin", "点赞"}) Press(button);
   EXPECT_EQ(Application::openedUrls().size(), before + 5);
   EXPECT_FALSE(world->log().Contains("", LogLevel::Error));
+}
+
+TEST(WelfareSettingsTest, TheStartUpCheckRefusesTheCodesAndLinksThatThePanelWouldRefuse) {
+  const Json content = Content::ReadJsonFile(Content::DefaultRoot() / "settings.json");
+  EXPECT_NO_THROW(fuliManager::CheckSettings(content, "settings.json"));
+  struct Case {
+    const char* key;
+    Json value;
+    std::string where;
+  };
+  const Case cases[] = {
+      {"giftCodes", nullptr, "giftCodes"},
+      {"giftCodes", Json::object({{"0", kFirst}, {"1", kSecond}}), "giftCodes"},
+      {"giftCodes", Json::array({kFirst, ""}), "giftCodes"},
+      {"giftCodes", Json::array({kFirst, kFirstWide}), "giftCodes"},
+      {"welfareLinks", nullptr, "welfareLinks/videoSite"},
+      {"welfareLinks", Json::object({{"videoSite", "https://example.com/v"}}), "welfareLinks/chatGroup"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key + (" = " + c.value.dump()));
+    Json settings = content;
+    if (c.value.is_null())
+      settings.erase(c.key);
+    else
+      settings[c.key] = c.value;
+    try {
+      fuliManager::CheckSettings(settings, "settings.json");
+      ADD_FAILURE() << "no error";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.file(), "settings.json");
+      EXPECT_EQ(e.where(), c.where);
+    }
+  }
+  Json plain = content;
+  plain["welfareLinks"]["review"] = "http://example.com/r";
+  EXPECT_THROW(fuliManager::CheckSettings(plain, "settings.json"), ContentError) << "only https is opened";
 }
 
 }

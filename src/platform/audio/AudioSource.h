@@ -19,8 +19,8 @@ class AudioSource final : public Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("clip", clip_);
-    v("volume", volume_, Between(0, 1));
+    v("clip", clip_, Required);
+    v("volume", volume_, Above(0, 1));  // a source is there to be heard
     v("pitch", pitch_, Between(kMinPitch, kMaxPitch));
     v("loop", loop_);
     v("playOnAwake", playOnAwake_);

@@ -34,6 +34,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/Synth.h"
+#include "platform/content/Limits.h"
 
 namespace ember {
 
@@ -47,8 +48,8 @@ struct ScoreTrack {
   template <class V>
   void Reflect(V& v) {
     v("name", name);
-    v("instrument", instrument);
-    v("notes", notes);
+    v("instrument", instrument, Required);
+    v("notes", notes, Required);
   }
 };
 

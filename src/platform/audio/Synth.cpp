@@ -113,6 +113,8 @@ std::string CheckSoundParameters(const SoundParameters& p) {
   check(Range("/sustain", p.sustain, 0, kMaxLength));
   check(Range("/fade", p.fade, 0, 1));
   check(Range("/decay", p.decay, 0, kMaxLength));
+  // A sound is played to be heard: a volume of 0 is a mistake (the harmony's 0 leaves it out).
+  if (p.volume == 0.0f) check("/volume: 0 is silent; a sound's volume is above 0, at most 1");
   check(Range("/volume", p.volume, 0, 1));
   if (p.lowPass != 0.0f) check(Range("/lowPass", p.lowPass, 20, 20000));
   check(Range("/vibrato/depth", p.vibrato.depth, 0, 12));

@@ -30,6 +30,12 @@ std::string MisnamedRoot(const std::string& path, const Json& templateJson) {
   return "template \"" + path + "\": the root object of a template is named as its file: \"" + stem + "\"";
 }
 
+// Tags the game compares with, and "Untagged" (an object's own).
+std::vector<std::string>& KnownTags() {
+  static std::vector<std::string> tags{"Untagged"};
+  return tags;
+}
+
 Content* current = nullptr;
 std::uint64_t lastContentId = 0;
 
@@ -191,6 +197,11 @@ struct Content::Builder {
     if (auto it = def.find("tag"); it != def.end()) {
       ctx.Push("tag");
       FieldIO<std::string>::Read(object.tag, *it, ctx);
+      if (!KnownTag(object.tag)) {
+        std::string list;
+        for (const std::string& t : KnownTags()) list += (list.empty() ? "" : ", ") + t;
+        ctx.Fail("unknown tag \"" + object.tag + "\" (tags: " + list + ")");
+      }
       ctx.Pop();
     }
     if (auto it = def.find("layer"); it != def.end()) {
@@ -198,6 +209,8 @@ struct Content::Builder {
       if (it->is_number_integer()) {
         object.layer = it->get<int>();
         if (object.layer < 0 || object.layer > 31) ctx.Fail("a layer is 0 ... 31");
+        if (Layers::LayerToName(object.layer).empty())
+          ctx.Fail("layer " + std::to_string(object.layer) + " is not named in settings.json");
       } else {
         std::string name;
         FieldIO<std::string>::Read(name, *it, ctx);
@@ -311,6 +324,7 @@ struct Content::Builder {
       const ComponentType* type = TypeRegistry::Find(typeName);
       if (!type) ctx.Fail("unknown component type \"" + typeName + "\"");
       std::unique_ptr<Component> c = type->create();
+      ctx.SetObject(object.name);
       ReadComponentFields(*c, *type, def);
       object.AttachComponent(std::move(c));
       ctx.Pop();
@@ -353,6 +367,8 @@ struct Content::Builder {
         }
       if (!found) ctx.Fail("the object \"" + target->name + "\" has no component " + typeName);
       if (!fields.is_object()) ctx.Fail("expected an object of fields");
+      ctx.SetObject(target->name);
+      ctx.SetPartial();
       ReadComponentFields(*found, TypeRegistry::Of(*found), fields);
       ctx.Pop();
     }
@@ -660,9 +676,37 @@ bool Content::AddResourceCheck(std::string extension, void (*check)(std::string_
   return true;
 }
 
-void Content::CheckAll() {
+namespace {
+std::vector<Content::NeededFile>& NeededFileList() {
+  static std::vector<Content::NeededFile> files;
+  return files;
+}
+}
+
+bool Content::AddKnownTag(std::string tag) {
+  if (!KnownTag(tag)) KnownTags().push_back(std::move(tag));
+  return true;
+}
+
+bool Content::KnownTag(std::string_view tag) {
+  return std::find(KnownTags().begin(), KnownTags().end(), tag) != KnownTags().end();
+}
+
+bool Content::AddNeededFile(std::string file, std::string user) {
+  NeededFileList().push_back({std::move(file), std::move(user)});
+  return true;
+}
+
+std::span<const Content::NeededFile> Content::NeededFiles() {
+  return NeededFileList();
+}
+
+void Content::CheckAll(std::span<const NeededFile> needed) {
   std::vector<fs::path> scenes, resources;
   std::error_code ec;
+  for (const NeededFile& n : needed)
+    if (!SafeRelativePath(n.file) || !fs::is_regular_file(root_ / fs::u8path(n.file), ec))
+      throw ContentError(n.file, "", "missing: " + n.user + " loads it by this path");
   for (fs::recursive_directory_iterator it(root_ / "resources", ec), end; !ec && it != end; it.increment(ec))
     if (it->is_regular_file(ec)) resources.push_back(it->path());
   for (fs::directory_iterator it(root_ / "scenes", ec), end; !ec && it != end; it.increment(ec))

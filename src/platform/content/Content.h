@@ -10,6 +10,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -73,11 +74,31 @@ class Content final : public SceneSource {
   std::shared_ptr<void> Prepare(const std::string& name) const override;
   void Build(const std::shared_ptr<void>& prepared, Scene& scene) override;
 
+  /// A file that code loads by its path rather than through a content reference (the first
+  /// screen, a window's template, a piece of music): `file` is relative to the content folder
+  /// ("scenes/Title.json", "resources/UI/设置.json"), `user` says who loads it.
+  struct NeededFile {
+    std::string file, user;
+  };
+  /// Registers a file the game's code loads by path (at namespace scope, beside that code), so
+  /// that the start-up check finds it missing before play rather than the player finding a
+  /// screen that does not open. Returns true.
+  static bool AddNeededFile(std::string file, std::string user);
+  /// Every file registered with AddNeededFile.
+  static std::span<const NeededFile> NeededFiles();
+
+  /// Registers a tag that the game's code compares objects with (CompareTag), beside that code.
+  /// A tag in content is one of these or "Untagged": another is a typing slip that would leave
+  /// the object unseen by every comparison. Returns true.
+  static bool AddKnownTag(std::string tag);
+  /// Whether content may give an object `tag`.
+  static bool KnownTag(std::string_view tag);
+
   /// Reads every scene and every resource of the folder and throws ContentError for the first
   /// fault, so that bad content stops the program at its start rather than when the player
-  /// reaches it (a run would be lost). Nothing is kept but the templates, which are cached as
-  /// their first use would cache them.
-  void CheckAll();
+  /// reaches it (a run would be lost); each of `needed` missing is a fault too. Nothing is kept
+  /// but the templates, which are cached as their first use would cache them.
+  void CheckAll(std::span<const NeededFile> needed = {});
   /// How resources of a kind that another module reads (sounds, music, sprites) are checked:
   /// `check` reads the resource at `path` (no extension) and throws ContentError when it is bad.
   /// The longest matching extension decides; ".json" files without a reader are templates.

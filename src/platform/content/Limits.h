@@ -34,6 +34,21 @@ constexpr Limits Above(double min, double max = std::numeric_limits<double>::inf
   return {min, max, true};
 }
 
+/// A field the file must give: the object cannot do its job without it and no default would do
+/// (a wave's enemy and its times, a sound source's clip). Stated beside the field, alone or with
+/// limits:
+///
+///   v("enemyToSpawn", enemyToSpawn, Required);   v("at", at, Required(AtLeast(0, 36000)));
+///
+/// The loader refuses a file that leaves the field out, or gives null for a reference or an
+/// asset, as a content error naming the file, the object and the field. An override of a
+/// template's component gives only the fields it changes: the template gave the others.
+struct RequiredField {
+  Limits limits;
+  constexpr RequiredField operator()(Limits within) const { return {within}; }
+};
+inline constexpr RequiredField Required{};
+
 /// What a text field names, when it must name something that exists: the loader refuses a name
 /// of nothing as a content error naming the file and the field. An empty text names nothing and
 /// is refused too, but where the field's default is empty and the file leaves it out.

@@ -101,6 +101,14 @@ class ReadContext {
   std::string Where() const;
   [[noreturn]] void Fail(const std::string& message) const { throw ContentError(file_, Where(), message); }
 
+  /// The name of the object whose components are being read, for errors that name it.
+  void SetObject(std::string name) { object_ = std::move(name); }
+  const std::string& object() const { return object_; }
+  /// Marks the next component read as an override: it gives only the fields it changes, so its
+  /// required fields may be left out (the template gave them). Taken by that read.
+  void SetPartial() { partial_ = true; }
+  bool TakePartial() { return std::exchange(partial_, false); }
+
   void SetScope(const PathScope* scope) { scope_ = scope; }
   const PathScope* scope() const { return scope_; }
   /// Queues a reference ("#path[:Type]" or "res:path[:Type]") to be resolved later.
@@ -110,7 +118,8 @@ class ReadContext {
   std::vector<PendingRef>& pending() { return pending_; }
 
  private:
-  std::string file_;
+  std::string file_, object_;
+  bool partial_ = false;
   std::vector<std::string> path_;
   const PathScope* scope_ = nullptr;
   std::vector<PendingRef> pending_;
@@ -365,6 +374,14 @@ std::size_t ElementCount(const T& value) {
     static_assert(sizeof(T) == 0, "limits apply to numbers, number vectors and lists of them");
 }
 
+/// Whether Limits apply to a field of type T: a number, a number vector, or a list of them.
+template <class T>
+struct LimitsApply : std::bool_constant<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>> {};
+template <int N>
+struct LimitsApply<glm::vec<N, float, glm::defaultp>> : std::true_type {};
+template <class T>
+struct LimitsApply<std::vector<T>> : LimitsApply<T> {};
+
 template <class T>
 void CheckLimits(const T& value, const Limits& limits, ReadContext& ctx) {
   if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
@@ -409,6 +426,8 @@ inline void CheckLimits(const std::vector<std::string>& value, NameOf kind, Read
 struct ReadVisitor {
   const Json& object;
   ReadContext& context;
+  /// An override's fields: required ones may be left out.
+  bool partial = false;
   std::size_t matched = 0;
   template <class T>
   void operator()(const char* name, T& field) {
@@ -436,6 +455,22 @@ struct ReadVisitor {
     context.Push(name);
     FieldIO<T>::Read(field, *it, context);
     CheckLimits(field, rule, context);
+    context.Pop();
+  }
+  template <class T>
+  void operator()(const char* name, T& field, const RequiredField& rule) {
+    auto it = object.find(name);
+    if (it == object.end() || it->is_null()) {
+      if (partial && it == object.end()) return;
+      context.Push(name);
+      const std::string on = context.object().empty() ? "" : " (on the object \"" + context.object() + "\")";
+      context.Fail(
+          std::string(it == object.end() ? "required field left out" : "required field given as null") + on);
+    }
+    ++matched;
+    context.Push(name);
+    FieldIO<T>::Read(field, *it, context);
+    if constexpr (LimitsApply<T>::value) CheckLimits(field, rule.limits, context);
     context.Pop();
   }
 };
@@ -501,7 +536,7 @@ template <class T>
 void ReadRecord(T& record, const Json& j, ReadContext& ctx,
                 std::initializer_list<std::string_view> extraKeys = {}) {
   if (!j.is_object()) ctx.Fail(std::string("expected an object, found ") + JsonTypeName(j));
-  ReadVisitor v{j, ctx};
+  ReadVisitor v{j, ctx, ctx.TakePartial()};
   VisitFields(record, v);
   std::size_t extras = 0;
   for (auto key : extraKeys) extras += j.contains(key) ? 1 : 0;

@@ -67,7 +67,7 @@ class ParticleEffect : public Component {
     v("duration", duration, AtLeast(0, 3600));
     v("emissionRate", emissionRate, AtLeast(0, 100000));
     v("burstCount", burstCount, Between(0, 100000));
-    v("lifetime", lifetime, AtLeast(0, 600));
+    v("lifetime", lifetime, Above(0, 600));
     v("speed", speed, Between(-1e4, 1e4));
     v("directionDegrees", directionDegrees, Between(-360, 360));
     v("spreadDegrees", spreadDegrees, Between(0, 360));

@@ -1,5 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
+#include <cstdio>
 #include <glm/common.hpp>
 #include <vector>
 
@@ -10,6 +11,17 @@
 namespace ember {
 
 EMBER_COMPONENT(RectTransform);
+
+std::optional<FieldProblem> RectTransform::CheckFields() const {
+  for (int axis = 0; axis < 2; ++axis)
+    if (anchorMin[axis] == anchorMax[axis] && sizeDelta[axis] < 0.0f) {
+      char found[64];
+      std::snprintf(found, sizeof found, "%g", double(sizeDelta[axis]));
+      return FieldProblem{"sizeDelta/" + std::to_string(axis),
+                          std::string("a size where the anchors meet is 0 or more, found ") + found};
+    }
+  return std::nullopt;
+}
 
 glm::vec2 UiPlacement::ToLocal(glm::vec2 canvas) const {
   glm::vec2 d = canvas - origin;

@@ -18,9 +18,11 @@
 // An object of a canvas without a RectTransform fills its parent (anchors 0 ... 1, no offsets).
 
 #include <glm/vec2.hpp>
+#include <optional>
 
 #include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace ember {
 
@@ -76,6 +78,9 @@ class RectTransform : public Component {
     v("sizeDelta", sizeDelta, Between(-1e5, 1e5));
     v("pivot", pivot, Between(0, 1));
   }
+  /// Where the anchors meet on an axis, sizeDelta is the size there and cannot be negative
+  /// (spread anchors take a negative one as an inset from the parent's edges).
+  std::optional<FieldProblem> CheckFields() const;
 
   /// Lower-left corner relative to the lower-left anchor corner, and upper-right corner
   /// relative to the upper-right anchor corner, in the parent's units.

@@ -84,6 +84,7 @@ TEST_F(AudioClipTest, BadParameterFilesNameTheFileThePlaceAndTheProblem) {
       {R"({"attack": 0, "sustain": 0, "decay": 0})",
        "resources/SFX/bad.sfx.json: /decay: attack + sustain + decay is 0 s"},
       {R"({"attack": 6, "sustain": 6})", "attack + sustain + decay is 12.1 s"},
+      {R"({"volume": 0})", "resources/SFX/bad.sfx.json: /volume: 0 is silent"},
       {R"({"volume": 0.5,})", "resources/SFX/bad.sfx.json: line 1, column 16: syntax error"},
       {R"([1, 2])", "resources/SFX/bad.sfx.json: expected an object, found a list"},
   };

@@ -70,6 +70,30 @@ struct Need {
   }
 };
 
+/// A record with required fields: a wave needs its enemy and its time.
+struct Wave {
+  Ref<SceneObject> enemy;
+  float at = 0;
+  template <class V>
+  void Reflect(V& v) {
+    v("enemy", enemy, Required);
+    v("at", at, Required(AtLeast(0)));
+  }
+};
+
+/// A component that cannot do without its `home`; `speed` may be left out.
+class Needy : public Component {
+ public:
+  Ref<SceneObject> home;
+  float speed = 1;
+  template <class V>
+  void Reflect(V& v) {
+    v("home", home, Required);
+    v("speed", speed);
+  }
+};
+EMBER_COMPONENT(Needy);
+
 /// Fields with limits of each kind.
 class Limited : public Component {
  public:
@@ -78,6 +102,7 @@ class Limited : public Component {
   std::vector<Step> steps;
   std::vector<float> sizes;
   std::vector<Need> needs;
+  std::vector<Wave> waves;
   std::string scene = "S";
   template <class V>
   void Reflect(V& v) {
@@ -88,6 +113,7 @@ class Limited : public Component {
     v("steps", steps);
     v("sizes", sizes, Above(0));
     v("needs", needs);
+    v("waves", waves);
     v("scene", scene, NameOf::Scene);
   }
 };
@@ -108,6 +134,8 @@ class ContentTest : public ::testing::Test {
       "targets": ["#Flock/A"]}], "children": [{"name": "A"}]})");
     Write(dir / "resources/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
     Write(dir / "resources/Bullets/Misnamed.json", R"({"name": "Arrow"})");
+    Write(dir / "resources/Home.json",
+          R"({"name": "Home", "components": [{"type": "Needy", "home": "#Home"}]})");
   }
   void Load(const std::string& sceneJson) {
     Write(dir / "scenes/S.json", sceneJson);
@@ -253,6 +281,30 @@ TEST_F(ContentTest, ValuesOutsideTheirLimitsAreErrorsNamingTheFileAndThePlace) {
       {"a needed field left out",
        R"("needs": [{"size": 2}, {}])",
        {at + "needs/1/size: expected a number above 0, found nothing (the field is needed)"}},
+      {"a required reference left out",
+       R"("waves": [{"enemy": "#A", "at": 0}, {"at": 5}])",
+       {at + "waves/1/enemy: required field left out (on the object \"A\")"}},
+      {"a required reference given as null",
+       R"("waves": [{"enemy": null, "at": 5}])",
+       {at + "waves/0/enemy: required field given as null (on the object \"A\")"}},
+      {"a required number left out",
+       R"("waves": [{"enemy": "#A"}])",
+       {at + "waves/0/at: required field left out"}},
+      {"a required number outside its limits",
+       R"("waves": [{"enemy": "#A", "at": -1}])",
+       {at + "waves/0/at: expected a number of at least 0, found -1"}},
+      {"a component's required field left out",
+       R"(object:{"name": "A", "components": [{"type": "Needy", "speed": 2}]})",
+       {at + "home: required field left out (on the object \"A\")"}},
+      {"an unknown tag",
+       R"(object:{"name": "A", "tag": "Playr"})",
+       {"scenes/S.json: /objects/0/tag: unknown tag \"Playr\" (tags: Untagged"}},
+      {"a layer number that the settings do not name",
+       R"(object:{"name": "A", "layer": 5})",
+       {"scenes/S.json: /objects/0/layer: layer 5 is not named in settings.json"}},
+      {"a negative size where the anchors meet",
+       R"(object:{"name": "A", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "sizeDelta": [-20, -5]}]})",
+       {at + "sizeDelta/1: a size where the anchors meet is 0 or more, found -5"}},
       {"a clip name of nothing",
        R"(object:{"name": "A", "components": [{"type": "Animator", "clips": [{"name": "Idle"}], "defaultClip": "Jump"}]})",
        {at + "defaultClip: no clip \"Jump\" (clips: Idle)"}},
@@ -271,6 +323,11 @@ TEST_F(ContentTest, ValuesOutsideTheirLimitsAreErrorsNamingTheFileAndThePlace) {
   Load(R"({"objects": [{"name": "A", "transform": {"scale": [-1, 1]}, "components": [{"type": "Limited",
     "speed": 0, "interval": 0.01, "volume": 1, "count": 100, "steps": [{"count": 1}], "sizes": [2], "needs": [{"size": 0.5}], "scene": "S"}]}]})");
   EXPECT_EQ(Find("A")->GetComponent<Limited>()->count, 100);
+  // An override gives only what it changes: the template gave the required fields.
+  Load(R"({"objects": [{"template": "Home", "name": "H", "layer": 1, "overrides": {"Needy": {"speed": 2}}},
+    {"name": "B", "components": [{"type": "Limited", "waves": [{"enemy": "#H", "at": 0}]}]}]})");
+  EXPECT_EQ(Find("H")->GetComponent<Needy>()->home.get(), Find("H"));
+  EXPECT_FLOAT_EQ(Find("H")->GetComponent<Needy>()->speed, 2);
 }
 
 TEST(ContentCheckTest, CheckAllFindsABadTemplateThatNoSceneUsesYet) {
@@ -293,7 +350,19 @@ TEST(ContentCheckTest, CheckAllFindsABadTemplateThatNoSceneUsesYet) {
     EXPECT_EQ(e.file(), "resources/Later/Bad.json");
     EXPECT_EQ(e.where(), "/components/0/count");
   }
+  // A file that code loads by path is needed although no content refers to it.
+  const Content::NeededFile needed[] = {{"scenes/S.json", "the start"},
+                                        {"resources/UI/Panel.json", "the menu"}};
+  try {
+    Content(dir.path()).CheckAll(needed);
+    ADD_FAILURE() << "no error for the missing resources/UI/Panel.json";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.file(), "resources/UI/Panel.json");
+    EXPECT_NE(std::string(e.what()).find("the menu loads it by this path"), std::string::npos) << e.what();
+  }
+  Write(dir / "resources/UI/Panel.json", R"({"name": "Panel"})");
   Write(dir / "resources/Later/Bad.json", R"({"name": "Bad"})");
+  EXPECT_NO_THROW(Content(dir.path()).CheckAll(needed));
   Write(dir / "scenes/T.json", R"({"objects": [{"name": "B", "transform": {"scale": 0}}]})");
   try {
     Content(dir.path()).CheckAll();
