@@ -43,6 +43,10 @@ constexpr float kPickupPull = 0.3f;
 constexpr float kThinPull = 1.2f;
 // As many enemies near as this and the crowd counts as thick.
 constexpr float kThickCrowd = 6.0f;
+// Closer than this (centre to centre) an enemy is as good as touching the hero, and a way that
+// comes that close weighs as much as kContactWeight (more than any single enemy's 1/d²).
+constexpr float kContactClearance = 1.0f;
+constexpr float kContactWeight = 8.0f;
 // Distance from a wall at which it starts to feel it: with enemies behind, a hero near a wall
 // or in a corner has nowhere to go.
 constexpr float kWallMargin = 5.0f;
@@ -147,10 +151,13 @@ glm::vec2 Autoplay::Steer(glm::vec2 hero) {
     // clear of them.
     float score = 0.0f;
     float nearest = std::numeric_limits<float>::max();
+    glm::vec2 halfway = hero + direction * (kLookAhead * 0.5f);
     for (glm::vec2 e : enemies_) {
       float d = glm::distance(ahead, e);
       nearest = std::min(nearest, d);
       score -= 1.0f / std::max(d * d, 0.05f);
+      // A way that brushes past an enemy, on the step or halfway along it, ends in a touch.
+      if (std::min(d, glm::distance(halfway, e)) < kContactClearance) score -= kContactWeight;
     }
     score -= WallDanger(ahead);
     // Farther along the same way: a way that leads into a wall or a corner is a dead end once
