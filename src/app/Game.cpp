@@ -52,12 +52,9 @@ bool WriteReport(const std::string& target, const std::string& text) {
     ember::Content::AddNeededFile("scenes/Title.json", "the game's start") &&
     ember::Content::AddNeededFile("scenes/Main.json", "the arena's restart and the hub's start button");
 
-std::string ChooseScene(const Options& options, Runtime& runtime) {
-  if (!options.scene.empty()) return options.scene;
-  // The first screen the content has: the title, else the hub, else the arena.
-  for (const char* first : {"Title", "Hub"})
-    if (runtime.content().Exists(first)) return first;
-  return "Main";
+// The title is the first screen (the start-up check stops a content folder without it).
+std::string ChooseScene(const Options& options) {
+  return options.scene.empty() ? "Title" : options.scene;
 }
 
 bool HasScenes(const std::filesystem::path& root) {
@@ -156,7 +153,7 @@ int Play(const Options& options) {
     Runtime runtime(runtimeOptions);
     if (!options.settingsFile.empty()) runtime.content().MergeSettings(options.settingsFile);
     RewardAdScript::ReadSettings(runtime.content().settings());  // a malformed advert id stops here
-    std::string scene = ChooseScene(options, runtime);
+    std::string scene = ChooseScene(options);
     if (!runtime.content().Exists(scene)) {
       // A folder without scenes is missing its content; a scene the user named is a bad option.
       if (options.scene.empty() || !HasScenes(runtime.content().root()))

@@ -27,9 +27,7 @@ EMBER_COMPONENT(EnemyController);
 namespace {
 // The enemies hurt the object tagged "Player"; pickups go to it.
 [[maybe_unused]] const bool tagKnown = ember::Content::AddKnownTag("Player");
-}
 
-namespace {
 void PlayPitched(int sound) {
   if (SFXManager* sfx = SFXManager::instance.get()) sfx->PlaySFXPitched(sound);
 }
