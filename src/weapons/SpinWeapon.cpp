@@ -42,6 +42,12 @@ void SpinWeapon::Update() {
   }
 }
 
+void SpinWeapon::OnDisable() {
+  // The fireballs live in their pool, not under the hero: when the hero falls (or the weapon is
+  // put away) they go with him instead of circling on and scoring hits after the run's end.
+  if (fireballToSpawn) PoolResourceManager::Instance().ReturnObjectsToPoolByPoolName(fireballToSpawn->name);
+}
+
 void SpinWeapon::PlaceRing() {
   if (!fireballToSpawn) return;
   const WeaponStats& s = currentStats();

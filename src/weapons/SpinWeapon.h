@@ -24,6 +24,7 @@ class SpinWeapon : public Weapon {
   static constexpr float kRadius = 3.0f;
 
   void Update() override;
+  void OnDisable() override;
   void SetStats();
 
   float spawnCounter() const { return spawnCounter_; }
