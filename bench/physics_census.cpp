@@ -110,6 +110,7 @@ void CountMoves(b2World& world, const Snapshot& before, bool game, std::map<Kind
                 std::map<Kind, long long>* placed) {
   Snapshot now = Take(world);
   for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+    if (!b->IsEnabled()) continue;  // parked: in no broad phase
     auto pose = before.pose.find(b);
     bool bodyPlaced = pose == before.pose.end() || !(pose->second.p == b->GetTransform().p);
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
@@ -124,7 +125,8 @@ void CountMoves(b2World& world, const Snapshot& before, bool game, std::map<Kind
 
 void Tally(b2World& world, bool game, Census& c) {
   for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
-    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++c.proxies[KindOf(f, game)];
+    if (b->IsEnabled())
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++c.proxies[KindOf(f, game)];
   for (b2Contact* k = world.GetContactList(); k; k = k->GetNext()) {
     Kind a = KindOf(k->GetFixtureA(), game), b = KindOf(k->GetFixtureB(), game);
     if (b < a) std::swap(a, b);
