@@ -1,8 +1,8 @@
 // What the physics step does per frame in the arena's stress mode and in the bare baseline of
 // the same number of bodies (bench/PhysicsBaseline): proxies, proxies moved in the broad phase
-// (their fat bounds in the tree changed: taken out and put back in), bodies placed by the sync before the step, contacts, touching
-// contacts and contact-filter calls, split by layer. Counts, not times: they do not depend on
-// what else the machine is doing.
+// (their fat bounds in the tree changed: taken out and put back in), bodies placed by the sync before the
+// step, contacts, touching contacts and contact-filter calls, split by layer. Counts, not times: they do not
+// depend on what else the machine is doing.
 //
 //   build/bench/physics_census [N] [frames]      defaults 10000 and 120, after 1800 warm-up frames
 //   build/bench/physics_census N frames game|baseline
@@ -44,7 +44,7 @@ Kind KindOf(b2Fixture* f, bool game) {
   if (!game) return "body";
   const char* type = f->GetBody()->GetType() == b2_dynamicBody     ? "dynamic"
                      : f->GetBody()->GetType() == b2_kinematicBody ? "kinematic"
-                                                                    : "static";
+                                                                   : "static";
   auto* c = ember::ColliderOf(f);
   return ember::Layers::LayerToName(c->object().layer) + (f->IsSensor() ? " sensor " : " solid ") + type;
 }
@@ -150,8 +150,8 @@ void Print(const char* title, const Census& c, const CountingFilter& filter, int
       auto it = m.find(k);
       return it == m.end() ? 0.0 : static_cast<double>(it->second) / f;
     };
-    std::printf("%-34s %9.1f %11.1f %11.1f %11.1f\n", k.c_str(), count / f, get(c.movedByStep), get(c.movedBySync),
-                get(c.placedBySync));
+    std::printf("%-34s %9.1f %11.1f %11.1f %11.1f\n", k.c_str(), count / f, get(c.movedByStep),
+                get(c.movedBySync), get(c.placedBySync));
     proxies += count;
   }
   for (const auto& [k, count] : c.movedByStep) step += count;
@@ -166,13 +166,13 @@ void Print(const char* title, const Census& c, const CountingFilter& filter, int
     auto fc = filter.calls.count(k) ? filter.calls.at(k) : std::pair<long long, long long>{};
     auto cc = c.contacts.count(k) ? c.contacts.at(k) : std::pair<long long, long long>{};
     std::string name = k.first + " / " + k.second;
-    std::printf("%-56s %10.1f %10.1f %10.1f %10.1f\n", name.c_str(), fc.first / f, fc.second / f, cc.first / f,
-                cc.second / f);
+    std::printf("%-56s %10.1f %10.1f %10.1f %10.1f\n", name.c_str(), fc.first / f, fc.second / f,
+                cc.first / f, cc.second / f);
     asked += fc.first, allowed += fc.second, all += cc.first, touching += cc.second;
   }
   std::printf("%-56s %10.1f %10.1f %10.1f %10.1f\n", "all", asked / f, allowed / f, all / f, touching / f);
-  std::printf("per enemy-sized body (N = %d): moved %.3f, filter calls %.3f, contacts %.3f, touching %.3f\n", n,
-              (step + sync) / f / n, asked / f / n, all / f / n, touching / f / n);
+  std::printf("per enemy-sized body (N = %d): moved %.3f, filter calls %.3f, contacts %.3f, touching %.3f\n",
+              n, (step + sync) / f / n, asked / f / n, all / f / n, touching / f / n);
 }
 
 /// Tells a waiting profiler to start or stop recording.
