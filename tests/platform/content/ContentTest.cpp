@@ -330,6 +330,25 @@ TEST_F(ContentTest, ValuesOutsideTheirLimitsAreErrorsNamingTheFileAndThePlace) {
   EXPECT_FLOAT_EQ(Find("H")->GetComponent<Needy>()->speed, 2);
 }
 
+TEST(FieldDefaultsTest, GivesTheValueTheGameTakesForEachFieldLeftOut) {
+  const Json defaults = FieldDefaults();
+  auto at = [&](const char* pointer) {
+    const Json::json_pointer p(pointer);
+    return defaults.contains(p) ? defaults.at(p) : Json("(missing)");
+  };
+  EXPECT_EQ(at("/components/Holder/speed/default"), 1.0);
+  EXPECT_EQ(at("/components/Holder/mode/default"), "Slow");
+  EXPECT_EQ(at("/components/Needy/home/default"), nullptr);
+  // A list of records gives its element's fields, as a new element would hold them.
+  EXPECT_EQ(at("/components/Limited/steps/default"), Json::array());
+  EXPECT_EQ(at("/components/Limited/steps/fields/count/default"), 1);
+  // Files read as one record, and a record inside one.
+  EXPECT_EQ(at("/files/.sfx.json/frequency/default"), 440.0);
+  EXPECT_EQ(at("/files/.sfx.json/harmony/fields/volume/default"), 0.5);
+  EXPECT_EQ(at("/files/.score.json/tracks/fields/instrument/fields/wave/default"), "square");
+  EXPECT_EQ(at("/files/.pix/pixelsPerUnit/default"), 32.0);
+}
+
 TEST(ContentCheckTest, CheckAllFindsABadTemplateThatNoSceneUsesYet) {
   TempDir dir;
   Engine engine{{.fixedDeltaTime = 1.0f / 60}};
