@@ -638,6 +638,10 @@ bool RegisterComponent(const char* name) {
                   { t.CheckFields() } -> std::same_as<std::optional<FieldProblem>>;
                 })
     type.check = [](const Component& c) { return static_cast<const T&>(c).CheckFields(); };
+  if constexpr (requires(const T& t) {
+                  { t.CheckPlaced() } -> std::same_as<std::optional<FieldProblem>>;
+                })
+    type.checkPlaced = [](const Component& c) { return static_cast<const T&>(c).CheckPlaced(); };
   type.name = name;
   type.type = std::type_index(typeid(T));
   type.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };

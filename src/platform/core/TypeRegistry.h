@@ -80,6 +80,10 @@ struct ComponentType {
   void (*defaults)(Json& out) = nullptr;
   /// The type's own rules on its field values (null when it has none).
   std::optional<FieldProblem> (*check)(const Component& component) = nullptr;
+  /// Its rules that need the whole file built, run once the file's objects and references are
+  /// complete: what other components its object carries, what refers to it (null when none).
+  /// Components state them in `std::optional<FieldProblem> CheckPlaced() const`.
+  std::optional<FieldProblem> (*checkPlaced)(const Component& component) = nullptr;
   /// Component types that this one reaches through their static `instance` without a check:
   /// a scene that holds this type must hold each of them too.
   std::vector<std::type_index> needs;
