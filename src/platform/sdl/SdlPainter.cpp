@@ -357,7 +357,10 @@ void SdlPainter::DrawImage(const Image& image, const UiPlace& place) {
         float s = std::fmod((a - start) * dir + 720.0f, 360.0f);
         if (s > 0.0f && s < sweep) steps[count++] = s;
       }
-      std::sort(steps, steps + count);
+      // Six at most: an insertion sort (std::sort's unrolled version draws a false bounds
+      // warning from the compiler on so small an array).
+      for (std::size_t i = 1; i < count; ++i)
+        for (std::size_t j = i; j > 0 && steps[j] < steps[j - 1]; --j) std::swap(steps[j], steps[j - 1]);
       glm::vec2 rim[6], uv[6];
       for (std::size_t i = 0; i < count; ++i) {
         float a = glm::radians(start + dir * steps[i]);
