@@ -53,6 +53,10 @@ PhysicsBaseline::PhysicsBaseline(int count, unsigned seed) : state_(std::make_un
 
 PhysicsBaseline::~PhysicsBaseline() = default;
 
+b2World& PhysicsBaseline::world() {
+  return state_->world;
+}
+
 void PhysicsBaseline::Step(float dt) {
   for (b2Body* body : state_->bodies) {
     b2Vec2 to = -body->GetPosition();

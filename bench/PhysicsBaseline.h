@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class b2World;
+
 namespace bench {
 
 class PhysicsBaseline {
@@ -13,6 +15,8 @@ class PhysicsBaseline {
   ~PhysicsBaseline();
   /// Steers every body toward the origin and steps the world by `dt` seconds.
   void Step(float dt);
+  /// The Box2D world, for counting what its steps do (bench/physics_census).
+  b2World& world();
 
  private:
   struct State;

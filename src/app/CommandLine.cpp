@@ -86,6 +86,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   auto* joystickOpt = cli.add_option("--joystick", joystick, "Hold the joystick at X,Y (each -1 ... 1)");
   cli.add_flag("--autoplay", out.autoplay, "A bot plays the run");
   cli.add_flag("--immortal", out.immortal, "The hero takes no damage (for checks of late waves)");
+  // For the content tools (scripts/fuzz-content): not in the help.
+  cli.add_flag("--dump-defaults", out.dumpDefaults, "Print every content field's default as JSON")->group("");
   cli.add_flag("--verbose", out.verbose, "Also log debug lines (the profile, the hero's set-up)");
   auto* stressOpt =
       cli.add_option("--stress", stress, "Keep N enemies alive (benchmarks)")->check(CLI::PositiveNumber);

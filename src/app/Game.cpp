@@ -129,6 +129,10 @@ class ProgressLine {
 }
 
 int RunGame(const Options& options) {
+  if (options.dumpDefaults) {
+    std::cout << ember::FieldDefaults().dump(1) << "\n";
+    return std::cout.good() ? 0 : 1;
+  }
   if (options.verbose) ember::Log::SetLevel(ember::LogLevel::Debug);
   if (!options.dataDir.empty()) ember::SetDataDirectory(options.dataDir);
   CatchInterrupts();

@@ -32,6 +32,7 @@ struct Options {
   std::string screenshot;
   std::string report;  // "-" for standard output
   std::optional<double> progress;  // seconds of wall time between progress lines
+  bool dumpDefaults = false;       // print every content field's default as JSON and stop
 };
 
 /// Parses argv. On bad input prints the usage to standard error and returns the exit status

@@ -22,7 +22,7 @@ class EnemyAnimation : public ember::Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("sprite", sprite);
+    v("sprite", sprite, ember::Required);
     v("speed", speed, ember::AtLeast(0, 1000));
     v("minSize", minSize, ember::Above(0, 100));
     v("maxSize", maxSize, ember::Above(0, 100));

@@ -24,6 +24,14 @@ using namespace ember;
 
 EMBER_COMPONENT(EnemyController);
 
+std::optional<FieldProblem> EnemyController::CheckFields() const {
+  if (chase && moveSpeed <= 0.0f)
+    return FieldProblem{"moveSpeed",
+                        "an enemy that chases the hero walks: above 0, found 0 (\"chase\": false "
+                        "for one that moves by itself)"};
+  return std::nullopt;
+}
+
 namespace {
 // The enemies hurt the object tagged "Player"; pickups go to it.
 [[maybe_unused]] const bool tagKnown = ember::Content::AddKnownTag("Player");

@@ -13,12 +13,14 @@
 // it is the arena's boss (for the HUD's bar), and its death drops its chest.
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "arena/怪物品级.h"
 #include "platform/content/Limits.h"
 #include "platform/core/Color.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace ember {
 class Rigidbody2D;
@@ -63,6 +65,9 @@ class EnemyController : public ember::Component {
   void Start() override;
   void Update() override;
   void OnTriggerEnter2D(ember::Collider2D& other) override;
+  /// An enemy that chases walks: its speed is above 0 (0 is left to one that moves by itself,
+  /// whose speed is only its knock-back's).
+  std::optional<ember::FieldProblem> CheckFields() const;
 
   void TakeDamage(float damageToTake);
   /// The hit, then (if asked) a fresh knock-back, also when the hit killed the enemy.

@@ -23,6 +23,10 @@ class ProjectileWeapon : public Weapon {
 
   void Start() override;
   void Update() override;
+  /// Each level's speed is the projectiles' flight.
+  std::optional<ember::FieldProblem> CheckFields() const {
+    return LevelWithoutSpeed("the projectiles' flight");
+  }
 
   float shotCounter() const { return shotCounter_; }
 

@@ -39,3 +39,11 @@ bool Weapon::TickCounter(float& counter, float interval, float dt) {
   counter = interval;
   return true;
 }
+
+std::optional<ember::FieldProblem> Weapon::LevelWithoutSpeed(const char* what) const {
+  for (std::size_t i = 0; i < stats.size(); ++i)
+    if (stats[i].speed <= 0.0f)
+      return ember::FieldProblem{"stats/" + std::to_string(i) + "/speed",
+                                 std::string("this kind's speed is ") + what + ": above 0, found 0"};
+  return std::nullopt;
+}

@@ -22,7 +22,7 @@ class Weapon : public ember::Component {
   int weaponLevel = 0;
   /// Set by a level-up; the weapon kind re-applies its statistics in its next step.
   bool statsUpdated = false;
-  /// Picture of the weapon on the level-up buttons.
+  /// Picture of the weapon on the level-up buttons and in the hub; every weapon is offered.
   ember::Sprite icon;
 
   /// Raises the level by one below the last; a weapon reaching its last level moves from the
@@ -54,6 +54,11 @@ class Weapon : public ember::Component {
   void Reflect(V& v) {
     v("stats", stats);
     v("weaponLevel", weaponLevel, ember::Between(0, 1000));
-    v("icon", icon);
+    v("icon", icon, ember::Required);
   }
+
+ protected:
+  /// A problem naming the first level whose speed is 0, for kinds to which the speed is `what`
+  /// (a projectile's flight, a zone's tick interval): at 0 it would not be one.
+  std::optional<ember::FieldProblem> LevelWithoutSpeed(const char* what) const;
 };

@@ -15,6 +15,12 @@ void ZoneWeapon::Start() {
   SetStats();
 }
 
+std::optional<FieldProblem> ZoneWeapon::CheckPlaced() const {
+  if (const EnemyDamager* zone = damager.get(); zone && zone->damageOverTime)
+    return LevelWithoutSpeed("the interval of the zone's ticks of damage");
+  return std::nullopt;
+}
+
 void ZoneWeapon::Apply(EnemyDamager& zone) const {
   ApplyLevelTo(zone);
   zone.timeBetweenDamage = currentStats().speed;

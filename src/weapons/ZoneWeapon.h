@@ -14,6 +14,8 @@ class ZoneWeapon : public Weapon {
 
   void Start() override;
   void Update() override;
+  /// A zone that hurts over time ticks at each level's speed, which is then above 0.
+  std::optional<ember::FieldProblem> CheckPlaced() const;
 
   float spawnCounter() const { return spawnCounter_; }
 

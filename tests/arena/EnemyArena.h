@@ -1,7 +1,7 @@
 #pragma once
 // The arena scene set up for tests of enemies, waves and weapons: the hero stands still with
 // its weapons off, no wave spawner runs, the damage numbers exist, and the inactive test enemy
-// "Dummy" (speed 0, health 100, damage 3) can be taken from the pools.
+// "Dummy" (standing still, health 100, damage 3) can be taken from the pools.
 
 #include <stdexcept>
 #include <string_view>
@@ -22,9 +22,9 @@ inline constexpr std::string_view kDummyJson = R"({"objects": [
   {"name": "Dummy", "tag": "Enemy", "layer": "Enemy", "active": false,
    "components": [{"type": "Rigidbody2D", "bodyType": "Dynamic", "gravityScale": 0, "fixedRotation": true},
                   {"type": "CircleCollider2D", "radius": 0.3},
-                  {"type": "EnemyController", "moveSpeed": 0, "damage": 3, "health": 100, "expToGive": 2,
+                  {"type": "EnemyController", "chase": false, "moveSpeed": 0, "damage": 3, "health": 100, "expToGive": 2,
                    "coinDropRate": 0, "s": "#Dummy/Sprite:SpriteRenderer"}],
-   "children": [{"name": "Sprite", "components": [{"type": "SpriteRenderer"}]}]}]})";
+   "children": [{"name": "Sprite", "components": [{"type": "SpriteRenderer", "sprite": "sprite:Art/Enemies/slime"}]}]}]})";
 
 class EnemyArena : public Arena {
  public:

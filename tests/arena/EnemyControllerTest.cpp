@@ -46,6 +46,7 @@ class EnemyControllerTest : public ::testing::Test {
 
 TEST_F(EnemyControllerTest, AKnockBackSendsItAwayAtTwiceItsSpeedThenBack) {
   EnemyController& e = arena.TakeDummy({5, 0, 0});
+  e.chase = true;  // the dummy stands still; this one walks
   e.moveSpeed = 2;
   arena.Step();
   EXPECT_NEAR(arena.Velocity(e).x, -2.0f, 1e-4f) << "towards the hero at the origin";
@@ -198,6 +199,7 @@ TEST_F(EnemyControllerTest, ItFacesTheHeroByMirroringItsSpriteOrTurning) {
 
 TEST_F(EnemyControllerTest, EnemiesStandStillWhileTheHeroIsDead) {
   EnemyController& e = arena.TakeDummy({5, 0, 0});
+  e.chase = true;  // the dummy stands still; this one walks
   e.moveSpeed = 2;
   arena.Step(2);
   arena.hero->object().SetActive(false);

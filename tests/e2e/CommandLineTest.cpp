@@ -151,6 +151,15 @@ TEST(CommandLineTest, ASaveNestedTooDeepIsKeptAsideAndTheRunStarts) {
   EXPECT_FALSE(ProfileJson(data / "SaveFile.db").empty()) << "a fresh default profile";
 }
 
+TEST(CommandLineTest, DumpDefaultsPrintsTheGamesFieldDefaults) {
+  ProgramResult r = RunProgram({"--dump-defaults"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  Json defaults = Json::parse(r.out);
+  EXPECT_EQ(defaults["components"]["EnemyController"]["chase"]["default"], true);
+  EXPECT_EQ(defaults["components"]["SpriteRenderer"]["sortingOrder"]["default"], 0);
+  EXPECT_EQ(defaults["files"][".sfx.json"]["volume"]["default"], 0.5);
+}
+
 TEST(CommandLineTest, BadOptionsPrintUsageAndExitWith2) {
   for (std::vector<std::string> args :
        std::vector<std::vector<std::string>>{{"--bogus"},

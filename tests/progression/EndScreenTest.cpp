@@ -33,8 +33,9 @@ TEST(EndScreenTest, ListsEachWeaponsDamageAndTheRowsAddUpToTheRun) {
   arena.StepSeconds(40);
   ASSERT_FALSE(ui.levelEndScreen->activeSelf());
   health.TakeDamage(2e9f);
-  arena.StepSeconds(2);
-  ASSERT_TRUE(ui.levelEndScreen->activeSelf());
+  // Read in the frame the screen appears: fireballs already in the arena live out their time
+  // after the hero has gone, and a later hit of theirs is not on the screen.
+  ASSERT_TRUE(arena.StepUntil([&] { return ui.levelEndScreen->activeSelf(); }));
 
   const std::vector<DamageLedger::Row>& ledger = DamageLedger::rows();
   EXPECT_GE(ledger.size(), 5u) << "most kinds hit something in 40 s";

@@ -32,8 +32,9 @@ TEST_F(WeaponStatsCheck, NumbersTheKindsCannotUseAreContentErrors) {
     auto at = changed.find(field);
     changed.replace(at, changed.find(',', at) == std::string::npos ? std::string::npos : changed.find(',', at) - at,
                     c.change);
-    std::string scene = R"({"objects": [{"name": "Bad", "components": [{"type": "SpinWeapon", "stats": [{)" + good +
-                        "}, {" + changed + "}]}]}]}";
+    std::string scene =
+        R"({"objects": [{"name": "Bad", "components": [{"type": "SpinWeapon", "icon": "sprite:Art/Weapons/orbitingFire", "stats": [{)" +
+        good + "}, {" + changed + "}]}]}]}";
     try {
       arena.BuildScene(scene, "bad.json");
       ADD_FAILURE() << "accepted " << c.change;
@@ -43,8 +44,9 @@ TEST_F(WeaponStatsCheck, NumbersTheKindsCannotUseAreContentErrors) {
     }
   }
   // The same table with good numbers reads.
-  EXPECT_NO_THROW(arena.BuildScene(R"({"objects": [{"name": "Good", "components": [{"type": "SpinWeapon", "stats": [{)" +
-                                   good + "}]}]}]}"));
+  EXPECT_NO_THROW(arena.BuildScene(
+      R"({"objects": [{"name": "Good", "components": [{"type": "SpinWeapon", "icon": "sprite:Art/Weapons/orbitingFire", "stats": [{)" +
+      good + "}]}]}]}"));
 }
 
 }

@@ -47,6 +47,10 @@ namespace {
 // The content check at start reads (and synthesises, as the first use would) every sound.
 const bool soundsChecked =
     Content::AddResourceCheck(".sfx.json", [](std::string_view path) { AudioClip::Load(path); });
+const bool soundDefaults = AddFileDefaults(".sfx.json", [] {
+  SoundParameters parameters;
+  return FieldDefaultsOf(parameters);
+});
 }
 
 AudioClip AudioClip::Load(std::string_view path) {

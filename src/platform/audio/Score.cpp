@@ -239,6 +239,10 @@ const bool piecesChecked = Content::AddResourceCheck(".score.json", [](std::stri
   if (auto file = content->ResolveResource(path, {".score.json"}))
     ReadScore(Content::ReadJsonFile(*file, label), label);
 });
+const bool pieceDefaults = AddFileDefaults(".score.json", [] {
+  Score score;
+  return FieldDefaultsOf(score);
+});
 }
 
 struct MusicLoad::Result {

@@ -175,6 +175,12 @@ struct Content::Builder {
   std::vector<std::unique_ptr<ReadContext::PathScope>> scopes;
   std::vector<std::string> expanding_;     // templates being built, outermost first
   std::vector<std::string> templatesUsed;  // "res:" references resolved, by store path
+  /// Components whose type checks its place (ComponentType::checkPlaced), with where they are.
+  struct PlacedCheck {
+    const Component* component;
+    std::string file, where, object;
+  };
+  std::vector<PlacedCheck> placedChecks;
 
   Builder(Content& c, std::string file) : content(c), ctx(std::move(file)) {}
 
@@ -326,6 +332,7 @@ struct Content::Builder {
       std::unique_ptr<Component> c = type->create();
       ctx.SetObject(object.name);
       ReadComponentFields(*c, *type, def);
+      if (type->checkPlaced) placedChecks.push_back({c.get(), ctx.file(), ctx.Where(), object.name});
       object.AttachComponent(std::move(c));
       ctx.Pop();
     }
@@ -456,6 +463,17 @@ struct Content::Builder {
     }
     ctx.Pop();
     return roots;
+  }
+
+  /// Runs the place rules of the components built (after ResolveReferences: they may look at
+  /// what refers to what); throws ContentError naming the component's file and field.
+  void CheckPlaces() {
+    for (const PlacedCheck& placed : placedChecks)
+      if (std::optional<FieldProblem> problem =
+              TypeRegistry::Of(*placed.component).checkPlaced(*placed.component))
+        throw ContentError(placed.file, placed.where + "/" + problem->field,
+                           problem->message + " (on the object \"" + placed.object + "\")");
+    placedChecks.clear();
   }
 
   /// Resolves the references queued from `first` on. (A "res:" template is loaded by its own
@@ -618,6 +636,7 @@ SceneObject* Content::LoadTemplate(std::string_view path, std::shared_ptr<Json> 
   templates_[key] = Ref<SceneObject>(raw);
   try {
     builder.ResolveReferences();
+    builder.CheckPlaces();
     templateUses_[key] = std::move(builder.templatesUsed);
   } catch (...) {
     templates_.erase(key);
@@ -660,6 +679,7 @@ void Content::Build(const std::shared_ptr<void>& prepared, Scene& scene) {
   Builder builder(*this, p.label);
   std::vector<std::unique_ptr<SceneObject>> roots = builder.BuildScene(p.json);
   builder.ResolveReferences();
+  builder.CheckPlaces();
   CheckNeeds(roots, builder.templatesUsed, p.label);
   for (auto& root : roots) scene.Adopt(std::move(root));
 }
@@ -738,6 +758,7 @@ void Content::CheckAll(std::span<const NeededFile> needed) {
     Builder builder(*this, p.label);
     std::vector<std::unique_ptr<SceneObject>> roots = builder.BuildScene(p.json);
     builder.ResolveReferences();
+    builder.CheckPlaces();
     CheckNeeds(roots, builder.templatesUsed, p.label);
   }
 }
@@ -746,6 +767,7 @@ void Content::BuildFromJson(const Json& json, const std::string& fileLabel, Scen
   Builder builder(*this, fileLabel);
   std::vector<std::unique_ptr<SceneObject>> roots = builder.BuildScene(json);
   builder.ResolveReferences();
+  builder.CheckPlaces();
   for (auto& root : roots) into.Adopt(std::move(root));
 }
 

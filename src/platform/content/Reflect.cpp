@@ -164,3 +164,32 @@ Json FieldIO<Color>::Write(const Color& c) {
 }
 
 }
+
+namespace ember {
+namespace {
+std::vector<std::pair<std::string, Json (*)()>>& FileDefaults() {
+  static std::vector<std::pair<std::string, Json (*)()>> kinds;
+  return kinds;
+}
+}
+
+bool AddFileDefaults(std::string extension, Json (*defaults)()) {
+  FileDefaults().emplace_back(std::move(extension), defaults);
+  return true;
+}
+
+Json FieldDefaults() {
+  Json components = Json::object();
+  for (const ComponentType* type : TypeRegistry::All()) {
+    Json fields = Json::object();
+    if (type->defaults) type->defaults(fields);
+    components[type->name] = std::move(fields);
+  }
+  auto kinds = FileDefaults();
+  std::sort(kinds.begin(), kinds.end());
+  Json files = Json::object();
+  for (const auto& [extension, defaults] : kinds) files[extension] = defaults();
+  return Json{{"components", std::move(components)}, {"files", std::move(files)}};
+}
+
+}

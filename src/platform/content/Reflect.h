@@ -579,6 +579,57 @@ requires(!ContentAsset<T>) struct FieldIO<T> {
   }
 };
 
+// ---- the defaults of fields
+
+template <class T>
+struct IsRecordList : std::false_type {};
+template <class T>
+struct IsRecordList<std::vector<T>> : std::bool_constant<ReflectedRecord<T> && !ContentAsset<T>> {};
+
+template <class T>
+Json FieldDefaultsOf(T& record);
+
+/// Writes the value of every field of a Reflect list as {"field": {"default": value}}: what the
+/// game takes when a file leaves the field out. A record field adds "fields", its own fields'
+/// defaults; a list of records adds those of a record made new (each element of a list read
+/// from a file starts as one).
+struct DefaultsVisitor {
+  Json& out;
+  template <class T, class Rule>
+  void operator()(const char* name, T& field, const Rule&) {
+    (*this)(name, field);
+  }
+  template <class T>
+  void operator()(const char* name, T& field) {
+    Json entry = Json::object();
+    entry["default"] = FieldIO<T>::Write(field);
+    if constexpr (ReflectedRecord<T> && !ContentAsset<T>) {
+      entry["fields"] = FieldDefaultsOf(field);
+    } else if constexpr (IsRecordList<T>::value) {
+      typename T::value_type element{};
+      entry["fields"] = FieldDefaultsOf(element);
+    }
+    out[name] = std::move(entry);
+  }
+};
+
+template <class T>
+Json FieldDefaultsOf(T& record) {
+  Json out = Json::object();
+  DefaultsVisitor v{out};
+  VisitFields(record, v);
+  return out;
+}
+
+/// Registers the fields' defaults of a kind of file that is read as one record (extension
+/// ".sfx.json": `defaults` writes them as FieldDefaultsOf does). Returns true.
+bool AddFileDefaults(std::string extension, Json (*defaults)());
+
+/// The defaults of every field the content loader reads: {"components": {type: fields},
+/// "files": {extension: fields}}, each `fields` as FieldDefaultsOf writes them. Tools use it to
+/// tell a value a file gives from the one the game would take without it.
+Json FieldDefaults();
+
 template <class T, class... Needs>
 bool RegisterComponent(const char* name) {
   ComponentType type;
@@ -587,6 +638,10 @@ bool RegisterComponent(const char* name) {
                   { t.CheckFields() } -> std::same_as<std::optional<FieldProblem>>;
                 })
     type.check = [](const Component& c) { return static_cast<const T&>(c).CheckFields(); };
+  if constexpr (requires(const T& t) {
+                  { t.CheckPlaced() } -> std::same_as<std::optional<FieldProblem>>;
+                })
+    type.checkPlaced = [](const Component& c) { return static_cast<const T&>(c).CheckPlaced(); };
   type.name = name;
   type.type = std::type_index(typeid(T));
   type.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
@@ -607,6 +662,10 @@ bool RegisterComponent(const char* name) {
   type.write = [](const Component& c, Json& out) {
     WriteVisitor v{out};
     VisitFields(const_cast<T&>(static_cast<const T&>(c)), v);
+  };
+  type.defaults = [](Json& out) {
+    T made;
+    out = FieldDefaultsOf(made);
   };
   TypeRegistry::Add(std::move(type));
   return true;

@@ -31,6 +31,14 @@ const ComponentType* TypeRegistry::Find(std::type_index type) {
   return it == map.end() ? nullptr : it->second;
 }
 
+std::vector<const ComponentType*> TypeRegistry::All() {
+  std::vector<const ComponentType*> all;
+  for (const auto& [name, type] : tables().byName) all.push_back(&type);
+  std::sort(all.begin(), all.end(),
+            [](const ComponentType* a, const ComponentType* b) { return a->name < b->name; });
+  return all;
+}
+
 const ComponentType& TypeRegistry::Of(const Component& component) {
   if (const ComponentType* t = Find(std::type_index(typeid(component)))) return *t;
   throw std::logic_error(std::string("component type not registered: ") + typeid(component).name());

@@ -76,8 +76,14 @@ struct ComponentType {
   void (*read)(Component& component, const Json& fields, ReadContext& context) = nullptr;
   /// Writes every field as JSON.
   void (*write)(const Component& component, Json& out) = nullptr;
+  /// Writes the default of every field (as FieldDefaultsOf in content/Reflect.h does).
+  void (*defaults)(Json& out) = nullptr;
   /// The type's own rules on its field values (null when it has none).
   std::optional<FieldProblem> (*check)(const Component& component) = nullptr;
+  /// Its rules that need the whole file built, run once the file's objects and references are
+  /// complete: what other components its object carries, what refers to it (null when none).
+  /// Components state them in `std::optional<FieldProblem> CheckPlaced() const`.
+  std::optional<FieldProblem> (*checkPlaced)(const Component& component) = nullptr;
   /// Component types that this one reaches through their static `instance` without a check:
   /// a scene that holds this type must hold each of them too.
   std::vector<std::type_index> needs;
@@ -89,6 +95,8 @@ class TypeRegistry {
   static const ComponentType* Find(const std::string& name);
   static const ComponentType* Find(std::type_index type);
   static const ComponentType& Of(const Component& component);
+  /// Every registered type, by name.
+  static std::vector<const ComponentType*> All();
 
  private:
   struct Tables {

@@ -54,6 +54,10 @@ enum class ForceMode2D { Force, Impulse };
 /// (decided when a collider or body is enabled; re-parenting does not move colliders).
 /// The content fields are read when the body is made (OnEnable); the setters also change a live
 /// body. The centre of mass is the object's position.
+/// A body whose object is deactivated (a pooled enemy put away) keeps its Box2D body and the
+/// shapes of its colliders, switched off and out of every contact and query, and takes them up
+/// again when the object comes back: a body made anew each time would land elsewhere in
+/// memory, and a crowd of such bodies makes every step slower.
 class Rigidbody2D final : public Component {
  public:
   template <class V>
@@ -110,9 +114,12 @@ class Rigidbody2D final : public Component {
   glm::vec2 velocity_{0.0f};  // while there is no body
   glm::vec2 moveTarget_{0.0f};
   bool movePending_ = false;
-  b2Body* body_ = nullptr;  // owned by the world; null while not simulated
-  int slot_ = -1;           // index in the world's body list
+  b2Body* body_ = nullptr;    // owned by the world; null while not simulated
+  b2Body* parked_ = nullptr;  // switched off while the object is inactive; null otherwise
+  int slot_ = -1;             // index in the world's body list
   std::vector<Collider2D*, RecyclingAllocator<Collider2D*>> colliders_;
+  // The colliders whose shapes stay on the parked body (their lists swap, so nothing allocates).
+  std::vector<Collider2D*, RecyclingAllocator<Collider2D*>> parkedColliders_;
   // The sums of the colliders' unit-density areas and inertias, kept as colliders are attached,
   // so that attaching the n-th collider costs the same as the first.
   float shapeArea_ = 0.0f;
@@ -171,7 +178,8 @@ class Collider2D : public Component {
   int bodySlot_ = -1;                // its own static body's index in the world's body list
   int colliderSlot_ = -1;            // index in the world's collider list
   std::uint32_t category_ = 0, mask_ = 0;
-  bool empty_ = false;  // scaled size 0: out of contacts and queries
+  bool empty_ = false;   // scaled size 0: out of contacts and queries
+  bool parked_ = false;  // its fixture waits on the parked body of `attached_`
 };
 
 class CircleCollider2D final : public Collider2D {
@@ -244,7 +252,8 @@ class PhysicsWorld final : public EngineSystem {
   /// for queries after game code moved things in the same frame. Cost: one pass over bodies.
   void SyncTransforms();
 
-  /// Bodies in the Box2D world (one per Rigidbody2D and one per collider without one).
+  /// Bodies in the Box2D world (one per Rigidbody2D and one per collider without one); parked
+  /// bodies of inactive objects do not count.
   std::size_t bodyCount() const;
 
   /// Queries against the shapes as they were at the last step or sync. `results` is cleared

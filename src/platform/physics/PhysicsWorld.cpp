@@ -77,7 +77,7 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 std::size_t PhysicsWorld::bodyCount() const {
-  return static_cast<std::size_t>(state_->world.GetBodyCount());
+  return state_->bodyCount();
 }
 
 // ---- PhysicsState: bodies and colliders
@@ -105,8 +105,26 @@ void PhysicsState::PickUp(SceneObject& object) {
   for (std::size_t i = 0; i < object.children().size(); ++i) PickUp(*object.children()[i]);
 }
 
+void PhysicsState::ForgetParked(Rigidbody2D& rb) {
+  for (Collider2D* c : rb.parkedColliders_) {
+    c->fixture_ = nullptr;
+    c->attached_ = nullptr;
+    c->parked_ = false;
+  }
+  rb.parkedColliders_.clear();
+  rb.parked_ = nullptr;
+}
+
+namespace {
+Rigidbody2D* OwnerOf(b2Body& body) {
+  return reinterpret_cast<Rigidbody2D*>(body.GetUserData().pointer);
+}
+}
+
 void PhysicsState::ReleaseOwners() {
   world.SetContactListener(nullptr);
+  for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+    if (Rigidbody2D* rb = OwnerOf(*b); rb && rb->parked_ == b) ForgetParked(*rb);
   for (ColliderRecord& r : colliders_) {
     Collider2D& c = *r.collider;
     c.fixture_ = nullptr;
@@ -130,6 +148,10 @@ void PhysicsState::ReleaseOwners() {
 
 void PhysicsState::AddBody(Rigidbody2D& rb) {
   if (rb.slot_ >= 0) return;
+  if (rb.parked_) {
+    Unpark(rb);
+    return;
+  }
   Transform& t = rb.transform();
   glm::vec3 p = WorldPosition(t);
   glm::quat q = WorldRotation(t);
@@ -141,6 +163,7 @@ void PhysicsState::AddBody(Rigidbody2D& rb) {
   def.gravityScale = rb.gravityScale_;
   def.fixedRotation = rb.fixedRotation_;
   def.linearDamping = rb.linearDrag_;
+  def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
   rb.body_ = world.CreateBody(&def);
   rb.slot_ = static_cast<int>(bodies_.size());
   if (!RegisteredBodyOn(rb.object())) SetRegisteredBody(rb.object(), &rb);
@@ -176,7 +199,15 @@ void PhysicsState::AdoptColliders(SceneObject& object, Rigidbody2D& rb, bool top
 }
 
 void PhysicsState::RemoveBody(Rigidbody2D& rb, bool deliver) {
-  if (rb.slot_ < 0) return;
+  if (rb.slot_ < 0) {
+    if (!deliver && rb.parked_) DropParkedBody(rb);
+    return;
+  }
+  // Going with its object (into a pool, most often): kept for its return.
+  if (deliver && !rb.object().activeInHierarchy()) {
+    Park(rb);
+    return;
+  }
   std::size_t mark = events_.size();
   b2Vec2 v = rb.body_->GetLinearVelocity();
   rb.velocity_ = {v.x, v.y};
@@ -193,15 +224,7 @@ void PhysicsState::RemoveBody(Rigidbody2D& rb, bool deliver) {
   rb.body_ = nullptr;
   rb.slot_ = -1;
   rb.movePending_ = false;
-  if (RegisteredBodyOn(rb.object()) == &rb) {
-    SetRegisteredBody(rb.object(), nullptr);
-    // A second registered body on the same object takes its place.
-    for (const auto& c : rb.object().components())
-      if (auto* other = dynamic_cast<Rigidbody2D*>(c.get()); other && other->slot_ >= 0) {
-        SetRegisteredBody(rb.object(), other);
-        break;
-      }
-  }
+  Unregister(rb);
   if (!deliver) {
     events_.erase(events_.begin() + static_cast<long>(mark), events_.end());
     return;
@@ -211,6 +234,128 @@ void PhysicsState::RemoveBody(Rigidbody2D& rb, bool deliver) {
   for (Collider2D* c : orphans_)
     if (c->isActiveAndEnabled()) AttachCollider(*c);
   Deliver();
+}
+
+void PhysicsState::Unregister(Rigidbody2D& rb) {
+  if (RegisteredBodyOn(rb.object()) != &rb) return;
+  SetRegisteredBody(rb.object(), nullptr);
+  // A second registered body on the same object takes its place.
+  for (const auto& c : rb.object().components())
+    if (auto* other = dynamic_cast<Rigidbody2D*>(c.get()); other && other->slot_ >= 0) {
+      SetRegisteredBody(rb.object(), other);
+      break;
+    }
+}
+
+void PhysicsState::Park(Rigidbody2D& rb) {
+  b2Body* body = rb.body_;
+  b2Vec2 v = body->GetLinearVelocity();
+  rb.velocity_ = {v.x, v.y};
+  // Every collider attached to it is on the object or below it, so inactive too.
+  for (Collider2D* c : rb.colliders_) {
+    RemoveColliderRecord(*c);
+    c->parked_ = true;
+  }
+  rb.parkedColliders_.swap(rb.colliders_);  // colliders_ takes the empty list
+  // Asleep drops its velocities and any force not yet applied, as a new body has none; switched
+  // off, it leaves the broad phase and its contacts end (their exits are delivered below).
+  body->SetAwake(false);
+  body->SetEnabled(false);
+  RemoveBodyRecord(rb.slot_);
+  rb.parked_ = body;
+  rb.body_ = nullptr;
+  rb.slot_ = -1;
+  rb.movePending_ = false;
+  Unregister(rb);
+  Deliver();
+}
+
+void PhysicsState::Unpark(Rigidbody2D& rb) {
+  b2Body* body = rb.parked_;
+  rb.parked_ = nullptr;
+  Transform& t = rb.transform();
+  glm::vec3 p = WorldPosition(t);
+  glm::quat q = WorldRotation(t);
+  // The settings as a new body would take them; the setters only kept them meanwhile.
+  b2BodyType type = ToBox2D(rb.bodyType_);
+  body->SetType(type);
+  body->SetGravityScale(rb.gravityScale_);
+  body->SetFixedRotation(rb.fixedRotation_);
+  body->SetLinearDamping(rb.linearDrag_);
+  body->SetSleepingAllowed(true);
+  b2Vec2 position(p.x, p.y);
+  float angle = PlanarAngle(q);
+  body->SetTransform(position, angle);
+  rb.body_ = body;
+  rb.slot_ = static_cast<int>(bodies_.size());
+  if (!RegisteredBodyOn(rb.object())) SetRegisteredBody(rb.object(), &rb);
+
+  BodyRecord record;
+  record.body = body;
+  record.transform = &t;
+  record.rigidbody = &rb;
+  record.position = p;
+  record.rotation = q;
+  record.bodyPosition = position;
+  record.bodyAngle = angle;
+  record.movable = type != b2_staticBody;
+  bodies_.push_back(record);
+
+  // The parked shapes that are still this body's come back as they are now; the rest go (a
+  // collider enabled later attaches as any other).
+  rb.colliders_.clear();
+  rb.colliders_.swap(rb.parkedColliders_);
+  std::size_t kept = 0;
+  for (Collider2D* c : rb.colliders_) {
+    c->parked_ = false;
+    if (!c->isActiveAndEnabled() || NearestBody(*c) != &rb || c->fixture_->IsSensor() != c->isTrigger_) {
+      body->DestroyFixture(c->fixture_);
+      c->fixture_ = nullptr;
+      c->attached_ = nullptr;
+      continue;
+    }
+    ColliderRecord r;
+    r.collider = c;
+    r.transform = &c->transform();
+    r.scale = WorldScale(*r.transform);
+    r.layer = c->object().layer;
+    SetFilter(*c, r.layer);
+    FitShape(*c, r.scale, *c->fixture_->GetShape());
+    if (c->isTrigger_) body->SetSleepingAllowed(false);
+    c->colliderSlot_ = static_cast<int>(colliders_.size());
+    colliders_.push_back(r);
+    rb.colliders_[kept++] = c;
+  }
+  rb.colliders_.resize(kept);
+  AdoptColliders(rb.object(), rb, true);
+  ApplyMass(rb);
+  if (type != b2_staticBody) {
+    body->SetLinearVelocity({rb.velocity_.x, rb.velocity_.y});
+    body->SetAngularVelocity(0.0f);
+  }
+  body->SetAwake(true);
+  body->SetEnabled(true);  // back in the broad phase; its pairs are found at the next step
+  Deliver();
+}
+
+void PhysicsState::DropParkedBody(Rigidbody2D& rb) {
+  world.DestroyBody(rb.parked_);
+  ForgetParked(rb);
+}
+
+void PhysicsState::DropParkedFixture(Collider2D& c) {
+  Rigidbody2D& rb = *c.attached_;
+  rb.parked_->DestroyFixture(c.fixture_);
+  std::erase(rb.parkedColliders_, &c);
+  c.fixture_ = nullptr;
+  c.attached_ = nullptr;
+  c.parked_ = false;
+}
+
+Rigidbody2D* PhysicsState::NearestBody(const Collider2D& c) const {
+  Rigidbody2D* rb = nullptr;
+  for (const SceneObject* o = &c.object(); o && !rb; o = o->parent()) rb = RegisteredBodyOn(*o);
+  return rb;
 }
 
 void PhysicsState::BodySettingsChanged(Rigidbody2D& rb) {
@@ -236,10 +381,18 @@ void PhysicsState::QueueMove(Rigidbody2D& rb) {
 
 void PhysicsState::AddCollider(Collider2D& c) {
   if (c.colliderSlot_ >= 0) return;
+  // Enabled before its body came back (or without it): attached as a new collider.
+  if (c.parked_) DropParkedFixture(c);
   AttachCollider(c);
 }
 
 void PhysicsState::RemoveCollider(Collider2D& c, bool deliver) {
+  // Parked by its body just before (the object is going inactive): it waits with the body,
+  // unless the collider itself is going.
+  if (c.parked_) {
+    if (!deliver) DropParkedFixture(c);
+    return;
+  }
   if (c.colliderSlot_ < 0) return;
   std::size_t mark = events_.size();
   DetachCollider(c);
@@ -250,8 +403,7 @@ void PhysicsState::RemoveCollider(Collider2D& c, bool deliver) {
 }
 
 void PhysicsState::AttachCollider(Collider2D& c) {
-  Rigidbody2D* rb = nullptr;
-  for (SceneObject* o = &c.object(); o && !rb; o = o->parent()) rb = RegisteredBodyOn(*o);
+  Rigidbody2D* rb = NearestBody(c);
   b2Body* body;
   if (rb) {
     body = rb->body_;
@@ -333,6 +485,10 @@ void PhysicsState::RemoveColliderRecord(Collider2D& c) {
 
 void PhysicsState::DestroyBodyRecord(int slot) {
   world.DestroyBody(bodies_[slot].body);
+  RemoveBodyRecord(slot);
+}
+
+void PhysicsState::RemoveBodyRecord(int slot) {
   bodies_[slot] = bodies_.back();
   BodyRecord& moved = bodies_[slot];
   if (moved.rigidbody)

@@ -67,6 +67,7 @@ struct PhysicsState final : b2ContactListener, b2ContactFilter {
   /// Forgets every owner (the world is going); the Box2D world goes with this object.
   void ReleaseOwners();
 
+  std::size_t bodyCount() const { return bodies_.size(); }
   void SyncTransforms();
   void Step(float deltaTime);
   void Deliver();
@@ -90,6 +91,21 @@ struct PhysicsState final : b2ContactListener, b2ContactFilter {
   void DetachCollider(Collider2D& collider);
   void RemoveColliderRecord(Collider2D& collider);
   void DestroyBodyRecord(int slot);
+  /// Takes the record out of the list; the b2Body stays.
+  void RemoveBodyRecord(int slot);
+  /// RemoveBody for an object going inactive: the body is switched off and kept with the shapes.
+  void Park(Rigidbody2D& rb);
+  /// AddBody for a parked body: switched on at the object's pose, with the shapes of the
+  /// colliders that are still its own, enabled and of the same kind.
+  void Unpark(Rigidbody2D& rb);
+  /// Destroys a parked body (its owner is going) or one parked shape (its collider is going,
+  /// or is enabled before its body).
+  void DropParkedBody(Rigidbody2D& rb);
+  void DropParkedFixture(Collider2D& collider);
+  /// A parked body's owner and colliders forget it (the body is destroyed or going).
+  static void ForgetParked(Rigidbody2D& rb);
+  /// The body a collider attaches to now: the nearest registered one up from its object.
+  Rigidbody2D* NearestBody(const Collider2D& collider) const;
   void AdoptColliders(SceneObject& object, Rigidbody2D& rb, bool top);
   /// Fits the collider's shape to `scale` in its body's frame; refilters when it empties or fills.
   void FitShape(Collider2D& collider, glm::vec3 scale, b2Shape& shape);
@@ -105,6 +121,8 @@ struct PhysicsState final : b2ContactListener, b2ContactFilter {
   /// many components the object has).
   Rigidbody2D* RegisteredBodyOn(const SceneObject& object) const;
   void SetRegisteredBody(const SceneObject& object, Rigidbody2D* rb);
+  /// The body leaves the world: its object's entry goes to another live body on it, if any.
+  void Unregister(Rigidbody2D& rb);
   void SendTo(Collider2D& self, Collider2D& other, bool trigger, bool begin);
 
   std::vector<BodyRecord> bodies_;

@@ -276,6 +276,16 @@ void CheckSpriteFile(std::string_view path) {
 }
 const bool spritesChecked = Content::AddResourceCheck(".pix", CheckSpriteFile);
 const bool imagesChecked = Content::AddResourceCheck(".png", CheckSpriteFile);
+// What a .pix file that leaves out its size, pivot or border takes: the reader's own values.
+const bool spriteDefaults = AddFileDefaults(".pix", [] {
+  std::string none, error;
+  const PixReader reader{none, none, error};
+  Json fields = Json::object();
+  fields["pixelsPerUnit"] = Json{{"default", reader.pixelsPerUnit}};
+  fields["pivot"] = Json{{"default", FieldIO<glm::vec2>::Write(reader.pivot)}};
+  fields["border"] = Json{{"default", FieldIO<glm::vec4>::Write(reader.border)}};
+  return fields;
+});
 }
 
 Sprite Sprite::FromStore(std::string_view path, std::string& error) {

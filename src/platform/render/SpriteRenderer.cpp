@@ -6,6 +6,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "platform/content/Reflect.h"
+#include "platform/render/Animation.h"
 #include "platform/render/DrawList.h"
 
 namespace ember {
@@ -14,6 +15,21 @@ EMBER_COMPONENT(SpriteRenderer);
 
 glm::vec2 SpriteRenderer::localSize() const {
   return drawMode == SpriteDrawMode::Tiled ? size : sprite.size();
+}
+
+std::optional<FieldProblem> SpriteRenderer::CheckPlaced() const {
+  if (sprite || GetComponent<Animator>()) return std::nullopt;
+  const SceneObject* root = &object();
+  while (root->parent()) root = root->parent();
+  std::vector<PixelCharacter*> characters;
+  root->GetComponentsInChildren(characters, true);
+  for (const PixelCharacter* character : characters)
+    for (const PixelCharacter::Clip& clip : character->clips)
+      if (clip.renderer.get() == this || (!clip.renderer && &character->object() == &object()))
+        return std::nullopt;
+  return FieldProblem{"sprite",
+                      "a sprite renderer without a sprite draws nothing: give it one, or an Animator or a "
+                      "PixelCharacter that plays clips on it"};
 }
 
 namespace {

@@ -2,11 +2,13 @@
 // The component that draws a sprite by its object's transform (world units, y up).
 
 #include <glm/vec2.hpp>
+#include <optional>
 #include <span>
 
 #include "platform/content/Limits.h"
 #include "platform/core/Color.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Sprite.h"
 
 namespace ember {
@@ -53,6 +55,9 @@ class SpriteRenderer : public Component {
 
   /// The drawn rectangle's size in world units before scaling.
   glm::vec2 localSize() const;
+  /// A renderer draws a sprite: content gives one unless an Animator on its object, or a
+  /// PixelCharacter whose clips play on it, sets it.
+  std::optional<FieldProblem> CheckPlaced() const;
 };
 
 }

@@ -7,6 +7,9 @@
 #include "platform/content/Reflect.h"
 #include "platform/core/Application.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/Slider.h"
 
 namespace ember {
 
@@ -14,12 +17,40 @@ EMBER_COMPONENT(RectTransform);
 
 std::optional<FieldProblem> RectTransform::CheckFields() const {
   for (int axis = 0; axis < 2; ++axis)
+    if (anchorMax[axis] < anchorMin[axis]) {
+      char found[96];
+      std::snprintf(found, sizeof found, "at least anchorMin's %g, found %g", double(anchorMin[axis]),
+                    double(anchorMax[axis]));
+      return FieldProblem{"anchorMax/" + std::to_string(axis),
+                          std::string("the anchors' upper corner is ") + found};
+    }
+  for (int axis = 0; axis < 2; ++axis)
     if (anchorMin[axis] == anchorMax[axis] && sizeDelta[axis] < 0.0f) {
       char found[64];
       std::snprintf(found, sizeof found, "%g", double(sizeDelta[axis]));
       return FieldProblem{"sizeDelta/" + std::to_string(axis),
                           std::string("a size where the anchors meet is 0 or more, found ") + found};
     }
+  return std::nullopt;
+}
+
+std::optional<FieldProblem> RectTransform::CheckPlaced() const {
+  if (!GetComponent<Graphic>()) return std::nullopt;
+  // A slider's fill and handle and a scrollbar's handle are sized by their widget.
+  const SceneObject* root = &object();
+  while (root->parent()) root = root->parent();
+  std::vector<Slider*> sliders;
+  root->GetComponentsInChildren(sliders, true);
+  for (const Slider* slider : sliders)
+    if (slider->fillRect.get() == this || slider->handleRect.get() == this) return std::nullopt;
+  std::vector<Scrollbar*> scrollbars;
+  root->GetComponentsInChildren(scrollbars, true);
+  for (const Scrollbar* scrollbar : scrollbars)
+    if (scrollbar->handleRect.get() == this) return std::nullopt;
+  for (int axis = 0; axis < 2; ++axis)
+    if (anchorMin[axis] == anchorMax[axis] && sizeDelta[axis] == 0.0f)
+      return FieldProblem{"sizeDelta/" + std::to_string(axis),
+                          "where the anchors meet this is the size of a drawn element: above 0, found 0"};
   return std::nullopt;
 }
 

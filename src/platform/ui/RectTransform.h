@@ -78,9 +78,13 @@ class RectTransform : public Component {
     v("sizeDelta", sizeDelta, Between(-1e5, 1e5));
     v("pivot", pivot, Between(0, 1));
   }
-  /// Where the anchors meet on an axis, sizeDelta is the size there and cannot be negative
-  /// (spread anchors take a negative one as an inset from the parent's edges).
+  /// The anchors' upper corner is not below their lower one; where they meet on an axis,
+  /// sizeDelta is the size there and cannot be negative (spread anchors take a negative one as
+  /// an inset from the parent's edges).
   std::optional<FieldProblem> CheckFields() const;
+  /// Where the anchors meet, a drawn element (its object carries an Image or a Text) has a size
+  /// above 0: at 0 it shows nothing. A slider's or scrollbar's part is sized by its widget.
+  std::optional<FieldProblem> CheckPlaced() const;
 
   /// Lower-left corner relative to the lower-left anchor corner, and upper-right corner
   /// relative to the upper-right anchor corner, in the parent's units.

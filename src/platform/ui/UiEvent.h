@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/content/Limits.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 
@@ -29,8 +30,8 @@ struct UiCall {
 
   template <class V>
   void Reflect(V& v) {
-    v("target", target);
-    v("method", method);
+    v("target", target, Required);
+    v("method", method, Required);
   }
 };
 

@@ -136,6 +136,7 @@ class ContentTest : public ::testing::Test {
     Write(dir / "resources/Bullets/Misnamed.json", R"({"name": "Arrow"})");
     Write(dir / "resources/Home.json",
           R"({"name": "Home", "components": [{"type": "Needy", "home": "#Home"}]})");
+    Write(dir / "resources/Art/Dot.pix", R"({"palette": {"a": "#ffffff"}, "rows": ["a"]})");
   }
   void Load(const std::string& sceneJson) {
     Write(dir / "scenes/S.json", sceneJson);
@@ -308,6 +309,40 @@ TEST_F(ContentTest, ValuesOutsideTheirLimitsAreErrorsNamingTheFileAndThePlace) {
       {"a clip name of nothing",
        R"(object:{"name": "A", "components": [{"type": "Animator", "clips": [{"name": "Idle"}], "defaultClip": "Jump"}]})",
        {at + "defaultClip: no clip \"Jump\" (clips: Idle)"}},
+      {"anchors upside down",
+       R"(object:{"name": "A", "components": [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [1, 0]}]})",
+       {at + "anchorMax/1: the anchors' upper corner is at least anchorMin's 0.5, found 0"}},
+      {"a drawn element of no size",
+       R"(object:{"name": "A", "components": [{"type": "RectTransform", "sizeDelta": [0, 40]}, {"type": "Image"}]})",
+       {at + "sizeDelta/0: where the anchors meet this is the size of a drawn element: above 0, found 0",
+        "(on the object \"A\")"}},
+      {"a sprite renderer that nothing gives a sprite",
+       R"(object:{"name": "A", "components": [{"type": "SpriteRenderer", "sortingOrder": 2}]})",
+       {at + "sprite: a sprite renderer without a sprite draws nothing", "(on the object \"A\")"}},
+      {"a button's call without its target",
+       R"(object:{"name": "A", "components": [{"type": "Button", "onClick": {"calls": [{"method": "Close"}]}}]})",
+       {at + "onClick/calls/0/target: required field left out (on the object \"A\")"}},
+      {"a chasing enemy that does not walk",
+       R"(object:{"name": "A", "components": [{"type": "EnemyController", "damage": 1}]})",
+       {at + "moveSpeed: an enemy that chases the hero walks: above 0, found 0"}},
+      {"a pulse without the object it scales",
+       R"(object:{"name": "A", "components": [{"type": "EnemyAnimation", "speed": 1}]})",
+       {at + "sprite: required field left out (on the object \"A\")"}},
+      {"a weapon without its icon",
+       R"(object:{"name": "A", "components": [{"type": "ProjectileWeapon", "weaponRange": 1,
+         "stats": [{"speed": 6, "damage": 1, "range": 1, "duration": 1}]}]})",
+       {at + "icon: required field left out (on the object \"A\")"}},
+      {"a weapon level whose projectiles do not fly",
+       R"(object:{"name": "A", "components": [{"type": "ProjectileWeapon", "weaponRange": 1, "icon": "sprite:Art/Dot",
+         "stats": [{"speed": 6, "damage": 1, "range": 1, "duration": 1}, {"speed": 0, "damage": 1, "range": 1, "duration": 1}]}]})",
+       {at + "stats/1/speed: this kind's speed is the projectiles' flight: above 0, found 0"}},
+      {"a burning zone that ticks at 0",
+       R"(object:{"name": "A", "components": [{"type": "ZoneWeapon", "icon": "sprite:Art/Dot", "damager": "#A/Zone:EnemyDamager",
+         "stats": [{"speed": 0, "damage": 1, "range": 1, "duration": 1}]}],
+         "children": [{"name": "Zone", "components": [{"type": "EnemyDamager", "damageAmount": 1, "lifeTime": 1, "damageOverTime": true}]}]})",
+       {at + "stats/0/speed: this kind's speed is the interval of the zone's ticks of damage: above 0, found "
+             "0",
+        "(on the object \"A\")"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -323,11 +358,43 @@ TEST_F(ContentTest, ValuesOutsideTheirLimitsAreErrorsNamingTheFileAndThePlace) {
   Load(R"({"objects": [{"name": "A", "transform": {"scale": [-1, 1]}, "components": [{"type": "Limited",
     "speed": 0, "interval": 0.01, "volume": 1, "count": 100, "steps": [{"count": 1}], "sizes": [2], "needs": [{"size": 0.5}], "scene": "S"}]}]})");
   EXPECT_EQ(Find("A")->GetComponent<Limited>()->count, 100);
+  // A renderer that a clip plays on takes its sprite from the clip; an enemy that moves by
+  // itself may have no walk of the controller's; a rectangle of no size that draws nothing, or
+  // that its slider sizes, is a place to put things.
+  Load(
+      R"({"objects": [{"name": "A", "components": [{"type": "SpriteRenderer"}, {"type": "Animator", "clips": [{"name": "Idle"}]}]},
+    {"name": "Pin", "components": [{"type": "RectTransform", "sizeDelta": [0, 0]}]},
+    {"name": "S", "components": [{"type": "RectTransform"}, {"type": "Slider", "fillRect": "#S/Fill:RectTransform"}],
+     "children": [{"name": "Fill", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1], "sizeDelta": [0, 0]}, {"type": "Image"}]}]},
+    {"name": "P", "components": [{"type": "SpriteRenderer"}, {"type": "PixelCharacter",
+      "clips": [{"name": "idle"}, {"name": "idle_arm", "renderer": "#P/Arm:SpriteRenderer"}]}],
+     "children": [{"name": "Arm", "components": [{"type": "SpriteRenderer"}]}]},
+    {"name": "E", "components": [{"type": "EnemyController", "chase": false, "moveSpeed": 0, "damage": 1}]}]})");
+  EXPECT_NE(Find("Arm"), nullptr);
   // An override gives only what it changes: the template gave the required fields.
   Load(R"({"objects": [{"template": "Home", "name": "H", "layer": 1, "overrides": {"Needy": {"speed": 2}}},
     {"name": "B", "components": [{"type": "Limited", "waves": [{"enemy": "#H", "at": 0}]}]}]})");
   EXPECT_EQ(Find("H")->GetComponent<Needy>()->home.get(), Find("H"));
   EXPECT_FLOAT_EQ(Find("H")->GetComponent<Needy>()->speed, 2);
+}
+
+TEST(FieldDefaultsTest, GivesTheValueTheGameTakesForEachFieldLeftOut) {
+  const Json defaults = FieldDefaults();
+  auto at = [&](const char* pointer) {
+    const Json::json_pointer p(pointer);
+    return defaults.contains(p) ? defaults.at(p) : Json("(missing)");
+  };
+  EXPECT_EQ(at("/components/Holder/speed/default"), 1.0);
+  EXPECT_EQ(at("/components/Holder/mode/default"), "Slow");
+  EXPECT_EQ(at("/components/Needy/home/default"), nullptr);
+  // A list of records gives its element's fields, as a new element would hold them.
+  EXPECT_EQ(at("/components/Limited/steps/default"), Json::array());
+  EXPECT_EQ(at("/components/Limited/steps/fields/count/default"), 1);
+  // Files read as one record, and a record inside one.
+  EXPECT_EQ(at("/files/.sfx.json/frequency/default"), 440.0);
+  EXPECT_EQ(at("/files/.sfx.json/harmony/fields/volume/default"), 0.5);
+  EXPECT_EQ(at("/files/.score.json/tracks/fields/instrument/fields/wave/default"), "square");
+  EXPECT_EQ(at("/files/.pix/pixelsPerUnit/default"), 32.0);
 }
 
 TEST(ContentCheckTest, CheckAllFindsABadTemplateThatNoSceneUsesYet) {
