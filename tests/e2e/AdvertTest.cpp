@@ -12,9 +12,9 @@ namespace ember::test {
 namespace {
 
 TEST(AdvertTest, TheBotRevivesOnceThroughTheAdvert) {
-  // Seed 3: the bot dies twice within the run (the first time after some minutes).
+  // Seed 4: the bot dies twice within the run (the first time after some minutes).
   nlohmann::json report =
-      RunForReport({"--headless", "--scene", "Main", "--seconds", "400", "--autoplay", "--seed", "3"});
+      RunForReport({"--headless", "--scene", "Main", "--seconds", "400", "--autoplay", "--seed", "4"});
   ASSERT_GE(report["deaths"].get<int>(), 1)
       << "this seed's run has a death to revive from: " << report.dump();
   EXPECT_EQ(report["revives"], 1);
