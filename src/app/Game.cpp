@@ -130,7 +130,7 @@ class ProgressLine {
 
 int RunGame(const Options& options) {
   if (options.dumpDefaults) {
-    std::cout << ember::FieldDefaults().dump(1) << "\n";
+    std::cout << ember::FieldDefaults().dump(1) << std::endl;  // flushed, so a full disk shows
     return std::cout.good() ? 0 : 1;
   }
   if (options.verbose) ember::Log::SetLevel(ember::LogLevel::Debug);
