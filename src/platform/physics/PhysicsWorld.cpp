@@ -164,25 +164,28 @@ void PhysicsState::AddBody(Rigidbody2D& rb) {
   def.fixedRotation = rb.fixedRotation_;
   def.linearDamping = rb.linearDrag_;
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
-  rb.body_ = world.CreateBody(&def);
-  rb.slot_ = static_cast<int>(bodies_.size());
-  if (!RegisteredBodyOn(rb.object())) SetRegisteredBody(rb.object(), &rb);
-
-  BodyRecord record;
-  record.body = rb.body_;
-  record.transform = &t;
-  record.rigidbody = &rb;
-  record.position = p;
-  record.rotation = q;
-  record.bodyPosition = def.position;
-  record.bodyAngle = def.angle;
-  record.movable = def.type != b2_staticBody;
-  bodies_.push_back(record);
+  ListBody(rb, *world.CreateBody(&def), p, q);
 
   rb.shapeArea_ = rb.shapeInertia_ = 0.0f;
   AdoptColliders(rb.object(), rb, true);
   ApplyMass(rb);
   Deliver();
+}
+
+void PhysicsState::ListBody(Rigidbody2D& rb, b2Body& body, glm::vec3 position, glm::quat rotation) {
+  rb.body_ = &body;
+  rb.slot_ = static_cast<int>(bodies_.size());
+  if (!RegisteredBodyOn(rb.object())) SetRegisteredBody(rb.object(), &rb);
+  BodyRecord record;
+  record.body = &body;
+  record.transform = &rb.transform();
+  record.rigidbody = &rb;
+  record.position = position;
+  record.rotation = rotation;
+  record.bodyPosition = body.GetPosition();
+  record.bodyAngle = body.GetAngle();
+  record.movable = body.GetType() != b2_staticBody;
+  bodies_.push_back(record);
 }
 
 void PhysicsState::AdoptColliders(SceneObject& object, Rigidbody2D& rb, bool top) {
@@ -283,23 +286,8 @@ void PhysicsState::Unpark(Rigidbody2D& rb) {
   body->SetFixedRotation(rb.fixedRotation_);
   body->SetLinearDamping(rb.linearDrag_);
   body->SetSleepingAllowed(true);
-  b2Vec2 position(p.x, p.y);
-  float angle = PlanarAngle(q);
-  body->SetTransform(position, angle);
-  rb.body_ = body;
-  rb.slot_ = static_cast<int>(bodies_.size());
-  if (!RegisteredBodyOn(rb.object())) SetRegisteredBody(rb.object(), &rb);
-
-  BodyRecord record;
-  record.body = body;
-  record.transform = &t;
-  record.rigidbody = &rb;
-  record.position = p;
-  record.rotation = q;
-  record.bodyPosition = position;
-  record.bodyAngle = angle;
-  record.movable = type != b2_staticBody;
-  bodies_.push_back(record);
+  body->SetTransform(b2Vec2(p.x, p.y), PlanarAngle(q));
+  ListBody(rb, *body, p, q);
 
   // The parked shapes that are still this body's come back as they are now; the rest go (a
   // collider enabled later attaches as any other).

@@ -106,6 +106,8 @@ struct PhysicsState final : b2ContactListener, b2ContactFilter {
   static void ForgetParked(Rigidbody2D& rb);
   /// The body a collider attaches to now: the nearest registered one up from its object.
   Rigidbody2D* NearestBody(const Collider2D& collider) const;
+  /// Puts a Rigidbody2D's body in the body list, at the pose its object has now.
+  void ListBody(Rigidbody2D& rb, b2Body& body, glm::vec3 position, glm::quat rotation);
   void AdoptColliders(SceneObject& object, Rigidbody2D& rb, bool top);
   /// Fits the collider's shape to `scale` in its body's frame; refilters when it empties or fills.
   void FitShape(Collider2D& collider, glm::vec3 scale, b2Shape& shape);
