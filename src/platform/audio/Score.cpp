@@ -50,8 +50,9 @@ std::optional<Note> ParseNote(std::string_view text, std::string& error) {
     const std::string value(pitches.substr(at + 1));
     char* end = nullptr;
     const double v = std::strtod(value.c_str(), &end);
-    if (value.empty() || *end != '\0' || !std::isfinite(v) || v < 0.0 || v > 1.0)
-      return fail("has a volume after @ that is not a number from 0 to 1");
+    // A note at volume 0 is a rest written wrong: it would be silent.
+    if (value.empty() || *end != '\0' || !std::isfinite(v) || v <= 0.0 || v > 1.0)
+      return fail("has a volume after @ that is not a number above 0, at most 1 (a silent note is a rest, \"r\")");
     note.volume = static_cast<float>(v);
     pitches = pitches.substr(0, at);
   }

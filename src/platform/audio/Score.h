@@ -19,7 +19,8 @@
 //   }
 //
 // A note is pitches joined by "+" (a chord; "C4", "F#3", "Bb2", octaves 0 ... 8) or "r" for a
-// rest, then ":steps" (default 1) and "@volume" (0 ... 1, default 1, scales the instrument's).
+// rest, then ":steps" (default 1) and "@volume" (above 0, at most 1; default 1; scales the
+// instrument's).
 // A track's notes are a pattern that repeats to fill the piece, so their steps must divide the
 // piece's steps. The clip lasts exactly bars x beatsPerBar x 60 / bpm seconds (whole samples),
 // and whatever rings past its end is wrapped round to its start: the loop has no seam. The same

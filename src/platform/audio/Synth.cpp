@@ -113,7 +113,7 @@ std::string CheckSoundParameters(const SoundParameters& p) {
   check(Range("/sustain", p.sustain, 0, kMaxLength));
   check(Range("/fade", p.fade, 0, 1));
   check(Range("/decay", p.decay, 0, kMaxLength));
-  // A sound is played to be heard: a volume of 0 is a mistake (the harmony's 0 leaves it out).
+  // A sound is played to be heard: a volume of 0 is a mistake, and so is a harmony's.
   if (p.volume == 0.0f) check("/volume: 0 is silent; a sound's volume is above 0, at most 1");
   check(Range("/volume", p.volume, 0, 1));
   if (p.lowPass != 0.0f) check(Range("/lowPass", p.lowPass, 20, 20000));
@@ -121,6 +121,8 @@ std::string CheckSoundParameters(const SoundParameters& p) {
   check(Range("/vibrato/rate", p.vibrato.rate, 0, 50));
   check(Range("/vibrato/delay", p.vibrato.delay, 0, kMaxLength));
   if (p.harmony.ratio != 0.0f) check(Range("/harmony/ratio", p.harmony.ratio, 0.125, 16));
+  if (p.harmony.ratio != 0.0f && p.harmony.volume == 0.0f)
+    check("/harmony/volume: 0 is silent; a harmony's volume is above 0, at most 1 (a sound without one has none)");
   check(Range("/harmony/volume", p.harmony.volume, 0, 1));
   check(Range("/harmony/duty", p.harmony.duty, 0.05, 0.95));
   for (std::size_t i = 0; i < p.arpeggio.steps.size(); ++i)

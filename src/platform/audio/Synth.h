@@ -2,7 +2,8 @@
 // The synthesiser. Sounds are not recorded files: each is a small parameter file
 // `content/resources/<path>.sfx.json` that the synthesiser turns into mono 16-bit PCM at 44 100 Hz.
 //
-// The parameter file (every key optional; unknown keys are errors):
+// The parameter file (every key optional but a harmony's ratio and an arpeggio's steps; unknown
+// keys are errors):
 //
 //   {
 //     "about": "enemy hit: short bright blip",  free text
@@ -14,15 +15,17 @@
 //     "attack": 0.005,         seconds of linear rise from silence
 //     "sustain": 0.05,         seconds at full level ...
 //     "fade": 0,               ... falling linearly by this fraction of it (0 held, 1 to silence)
-//     "decay": 0.1,            seconds of falling to silence, on a quadratic curve
+//     "decay": 0.1,            seconds of falling to silence, on a quadratic curve; above 0
+//                              (a sound cut off at its level clicks)
 //     "volume": 0.5,           peak level, 0 ... 1 (1 is full scale)
 //     "lowPass": 0,            Hz cut-off of a one-pole low-pass filter, 0 = off, else 20 ... 20000
 //     "vibrato": { "depth": 0, "rate": 6, "delay": 0 },
 //                              depth in semitones (0 ... 12), rate in Hz, delay in seconds
-//     "harmony": { "wave": "sine", "ratio": 0, "volume": 0.5, "duty": 0.5 },
-//                              a second tone at `ratio` times the main frequency (0 = none,
-//                              else 0.125 ... 16), following its slide, vibrato and arpeggio;
-//                              mixed as (main + volume * second) / (1 + volume)
+//     "harmony": { "wave": "sine", "ratio": 2, "volume": 0.5, "duty": 0.5 },
+//                              a second tone at `ratio` times the main frequency (0.125 ... 16),
+//                              following its slide, vibrato and arpeggio; mixed as
+//                              (main + volume * second) / (1 + volume), volume above 0; a sound
+//                              without "harmony" has none
 //     "arpeggio": { "steps": [0, 4, 7], "interval": 0.06, "repeat": false },
 //                              semitone offsets taken in turn every `interval` seconds; without
 //                              `repeat` the last step holds
@@ -37,6 +40,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "platform/content/Limits.h"
 
 namespace ember {
 
@@ -68,7 +73,7 @@ struct SoundParameters {
     template <class V>
     void Reflect(V& v) {
       v("wave", wave);
-      v("ratio", ratio);
+      v("ratio", ratio, Required(Between(0.125, 16)));  // 0, the default, is no harmony
       v("volume", volume);
       v("duty", duty);
     }
@@ -79,7 +84,7 @@ struct SoundParameters {
     bool repeat = false;
     template <class V>
     void Reflect(V& v) {
-      v("steps", steps);
+      v("steps", steps, Required);
       v("interval", interval);
       v("repeat", repeat);
     }
@@ -111,7 +116,7 @@ struct SoundParameters {
     v("attack", attack);
     v("sustain", sustain);
     v("fade", fade);
-    v("decay", decay);
+    v("decay", decay, Above(0, 10));
     v("volume", volume);
     v("lowPass", lowPass);
     v("vibrato", vibrato);
