@@ -1,5 +1,7 @@
 #include "arena/GradedWaves.h"
 
+#include <cstdio>
+
 #include "arena/EnemyController.h"
 #include "arena/EnemySpawner.h"
 #include "arena/LevelManager.h"
@@ -12,6 +14,17 @@
 using namespace ember;
 
 EMBER_COMPONENT(GradedWaves);
+
+std::optional<FieldProblem> GradedWaves::CheckFields() const {
+  for (std::size_t i = 0; i < waves.size(); ++i)
+    if (waves[i].to <= waves[i].from) {
+      char found[96];
+      std::snprintf(found, sizeof found, "after its from of %g, found %g", double(waves[i].from),
+                    double(waves[i].to));
+      return FieldProblem{"waves/" + std::to_string(i) + "/to", std::string("a wave ends ") + found};
+    }
+  return std::nullopt;
+}
 
 void GradedWaves::Start() {
   spawner_ = FindObjectOfType<EnemySpawner>();

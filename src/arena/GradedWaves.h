@@ -8,12 +8,14 @@
 // An elite is an enemy of the span's kind made stronger as it is taken, by the multipliers
 // below (content values): health, experience, size and a tint.
 
+#include <optional>
 #include <vector>
 
 #include "arena/怪物品级.h"
 #include "platform/content/Limits.h"
 #include "platform/core/Color.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 
 class EnemySpawner;
 
@@ -72,6 +74,8 @@ class GradedWaves : public ember::Component {
     v("eliteScale", eliteScale, ember::Above(0, 100));
     v("eliteTint", eliteTint);
   }
+  /// A wave ends after it starts: one whose `to` is not past its `from` never spawns.
+  std::optional<ember::FieldProblem> CheckFields() const;
 
  private:
   ember::Ref<EnemySpawner> spawner_;

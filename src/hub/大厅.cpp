@@ -21,13 +21,16 @@
 using namespace ember;
 
 namespace {
-// The panels the hub's buttons open, and the home page's.
-[[maybe_unused]] const bool panelsNeeded = [] {
-  for (const std::string* panel : {&utlPath::Inventory, &utlPath::技能, &utlPath::聊天室, &utlPath::秘境,
-                                   &utlPath::商店, &utlPath::福利, &utlPath::主页})
-    Content::AddNeededFile("resources/" + *panel + ".json", "the hub");
-  return true;
-}();
+// The panels the hub's buttons open, and the home page's, each with the panel class the hub
+// takes from it.
+template <class Panel>
+bool PanelNeeded(const std::string& panel) {
+  return Content::AddNeededTemplate<Panel>("resources/" + panel + ".json", "the hub");
+}
+[[maybe_unused]] const bool panelsNeeded =
+    PanelNeeded<背包>(utlPath::Inventory) && PanelNeeded<功法>(utlPath::技能) &&
+    PanelNeeded<ChatManager>(utlPath::聊天室) && PanelNeeded<地图面板>(utlPath::秘境) &&
+    PanelNeeded<basePanel>(utlPath::商店) && PanelNeeded<basePanel>(utlPath::福利) && PanelNeeded<主页>(utlPath::主页);
 }
 
 EMBER_COMPONENT(大厅);

@@ -2,6 +2,7 @@
 
 #include "meta/DateManager.h"
 #include "hub/主页.h"
+#include "platform/content/Content.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Engine.h"
 #include "ui/UIManager.h"
@@ -12,6 +13,13 @@ using namespace ember;
 
 EMBER_COMPONENT(首页);
 
+namespace {
+// What the start loads by path when a saved day is found: the offline reward's panel and the sword.
+[[maybe_unused]] const bool templatesNeeded =
+    Content::AddNeededFile("resources/" + utlPath::离线父物体 + ".json", "首页's start") &&
+    Content::AddNeededFile("resources/" + utlPath::剑 + ".json", "首页's start");
+}
+
 void 首页::Click(const std::string& 名称) {
   if (名称 != "开始") return;
   DateManager::instance().Init();
@@ -20,7 +28,7 @@ void 首页::Click(const std::string& 名称) {
   // Placed by the scene rather than by the panel manager: it steps aside for what comes next.
   object().SetActive(false);
   if (DateManager::instance().是否存在) {
-    if (SceneObject* offline = resourceController::instance().LoadResourcesCache<SceneObject>("TopDownScroll/离线父物体"))
+    if (SceneObject* offline = resourceController::instance().LoadResourcesCache<SceneObject>(utlPath::离线父物体))
       ui.AddPanel(UI_Layer::Modal, Instantiate(*offline));
     resourceController::instance().LoadAsync<SceneObject>(utlPath::剑, [self = Ref<首页>(this)](SceneObject*) {
       if (self) self->面板生成();

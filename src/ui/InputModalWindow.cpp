@@ -8,10 +8,10 @@ EMBER_COMPONENT(myInputModalWindows);
 
 namespace {
 [[maybe_unused]] const bool templatesNeeded =
-    ember::Content::AddNeededFile("resources/Modal Windows/InputModalWindow.json",
-                                  "InputModalWindow::Create") &&
-    ember::Content::AddNeededFile("resources/Modal Windows/myInputModalWindows.json",
-                                  "myInputModalWindows::Create");
+    ember::Content::AddNeededTemplate<InputModalWindow>("resources/Modal Windows/InputModalWindow.json",
+                                                        "InputModalWindow::Create") &&
+    ember::Content::AddNeededTemplate<myInputModalWindows>("resources/Modal Windows/myInputModalWindows.json",
+                                                           "myInputModalWindows::Create");
 }
 
 namespace {

@@ -9,8 +9,8 @@ namespace {
 // A window's AddButton makes each kind of button from its own template.
 [[maybe_unused]] const bool templatesNeeded = [] {
   for (const char* kind : EnumNamesOf(ModalButtonType{}))
-    ember::Content::AddNeededFile(std::string("resources/Modal Windows/Buttons/Button_") + kind + ".json",
-                                  "a modal window's AddButton");
+    ember::Content::AddNeededTemplate<ModalWindowButton>(
+        std::string("resources/Modal Windows/Buttons/Button_") + kind + ".json", "a modal window's AddButton");
   return true;
 }();
 }

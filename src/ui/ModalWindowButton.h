@@ -22,8 +22,8 @@ class ModalWindowButton : public ember::Component {
 
   template <class V>
   void Reflect(V& v) {
-    v("text", text);
-    v("button", button);
+    v("text", text, ember::Required);
+    v("button", button, ember::Required);
   }
 
   /// Sets the caption and the action, replaces the pressed handler, and makes presses of the

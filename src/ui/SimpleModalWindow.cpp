@@ -6,6 +6,6 @@
 EMBER_COMPONENT(SimpleModalWindow);
 
 namespace {
-[[maybe_unused]] const bool templateNeeded = ember::Content::AddNeededFile(
+[[maybe_unused]] const bool templateNeeded = ember::Content::AddNeededTemplate<SimpleModalWindow>(
     "resources/Modal Windows/SimpleModalWindow.json", "SimpleModalWindow::Create");
 }

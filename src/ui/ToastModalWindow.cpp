@@ -8,9 +8,10 @@ EMBER_COMPONENT(myToastModal);
 
 namespace {
 [[maybe_unused]] const bool templatesNeeded =
-    ember::Content::AddNeededFile("resources/Modal Windows/ToastModalWindow.json",
-                                  "ToastModalWindow::Create") &&
-    ember::Content::AddNeededFile("resources/Modal Windows/myToastModal.json", "myToastModal::Create");
+    ember::Content::AddNeededTemplate<ToastModalWindow>("resources/Modal Windows/ToastModalWindow.json",
+                                                        "ToastModalWindow::Create") &&
+    ember::Content::AddNeededTemplate<myToastModal>("resources/Modal Windows/myToastModal.json",
+                                                    "myToastModal::Create");
 }
 
 namespace {

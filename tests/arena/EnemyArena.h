@@ -24,7 +24,7 @@ inline constexpr std::string_view kDummyJson = R"({"objects": [
                   {"type": "CircleCollider2D", "radius": 0.3},
                   {"type": "EnemyController", "chase": false, "moveSpeed": 0, "damage": 3, "health": 100, "expToGive": 2,
                    "coinDropRate": 0, "s": "#Dummy/Sprite:SpriteRenderer"}],
-   "children": [{"name": "Sprite", "components": [{"type": "SpriteRenderer", "sprite": "sprite:Art/Enemies/slime"}]}]}]})";
+   "children": [{"name": "Sprite", "components": [{"type": "SpriteRenderer", "sprite": "sprite:Art/Enemies/slime:walk0"}]}]}]})";
 
 class EnemyArena : public Arena {
  public:

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -158,6 +159,9 @@ TEST(CommandLineTest, DumpDefaultsPrintsTheGamesFieldDefaults) {
   EXPECT_EQ(defaults["components"]["EnemyController"]["chase"]["default"], true);
   EXPECT_EQ(defaults["components"]["SpriteRenderer"]["sortingOrder"]["default"], 0);
   EXPECT_EQ(defaults["files"][".sfx.json"]["volume"]["default"], 0.5);
+  const Json& needed = defaults["needed"];
+  EXPECT_NE(std::find(needed.begin(), needed.end(), "resources/UI/设置.json"), needed.end())
+      << "the files the code loads by path: " << needed.dump();
 }
 
 TEST(CommandLineTest, BadOptionsPrintUsageAndExitWith2) {

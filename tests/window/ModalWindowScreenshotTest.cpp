@@ -36,7 +36,7 @@ TEST(ModalWindowScreenshotTest, EveryKindOfWindowDrawsAboveTheArena) {
        [] {
          return &SimpleModalWindow::Create(true)
                      ->SetHeader("兑换成功")
-                     .openImage(true, "Art/Heroes/hero2")
+                     .openImage(true, "Art/Heroes/hero2:idle0")
                      .SetBody("获得英雄「疾风剑士」，快去试试吧！")
                      .AddButton("稍后", {}, ModalButtonType::Normal)
                      .AddButton("去看看", {}, ModalButtonType::Success)

@@ -712,8 +712,8 @@ bool Content::KnownTag(std::string_view tag) {
   return std::find(KnownTags().begin(), KnownTags().end(), tag) != KnownTags().end();
 }
 
-bool Content::AddNeededFile(std::string file, std::string user) {
-  NeededFileList().push_back({std::move(file), std::move(user)});
+bool Content::AddNeededFile(std::string file, std::string user, std::string (*checkRoot)(const SceneObject&)) {
+  NeededFileList().push_back({std::move(file), std::move(user), checkRoot});
   return true;
 }
 
@@ -750,6 +750,15 @@ void Content::CheckAll(std::span<const NeededFile> needed) {
     } else if (relative.ends_with(".json")) {
       LoadTemplate(std::string_view(relative).substr(0, relative.size() - 5));
     }
+  }
+  for (const NeededFile& n : needed) {
+    if (!n.checkRoot) continue;
+    std::string_view path = n.file;
+    if (!path.starts_with("resources/") || !path.ends_with(".json")) continue;
+    path = path.substr(10, path.size() - 15);
+    if (const SceneObject* root = LoadTemplate(path))
+      if (std::string problem = n.checkRoot(*root); !problem.empty())
+        throw ContentError(n.file, "", problem + ", which " + n.user + " takes from it");
   }
   for (const fs::path& file : scenes) {
     const std::string name = file.stem().string();

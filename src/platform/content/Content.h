@@ -13,10 +13,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace ember {
 
@@ -79,11 +82,31 @@ class Content final : public SceneSource {
   /// ("scenes/Title.json", "resources/UI/设置.json"), `user` says who loads it.
   struct NeededFile {
     std::string file, user;
+    /// For a template: what the code takes from its root object, "" when it is there, else
+    /// what is missing.
+    std::string (*checkRoot)(const SceneObject& root) = nullptr;
   };
   /// Registers a file the game's code loads by path (at namespace scope, beside that code), so
   /// that the start-up check finds it missing before play rather than the player finding a
   /// screen that does not open. Returns true.
-  static bool AddNeededFile(std::string file, std::string user);
+  static bool AddNeededFile(std::string file, std::string user,
+                            std::string (*checkRoot)(const SceneObject& root) = nullptr);
+  /// A template the code loads by path and takes component T from the root of (a window, a
+  /// panel, a window's button): the start-up check refuses one whose root has no T, which would
+  /// otherwise leave a window without its buttons or a panel that does not open. Returns true.
+  template <class T>
+  static bool AddNeededTemplate(std::string file, std::string user) {
+    return AddNeededFile(std::move(file), std::move(user), RootHas<T>());
+  }
+  /// A NeededFile's checkRoot for a root that must have component T.
+  template <class T>
+  static auto RootHas() -> std::string (*)(const SceneObject&) {
+    return [](const SceneObject& root) -> std::string {
+      if (root.GetComponent<T>()) return {};
+      const ComponentType* type = TypeRegistry::Find(std::type_index(typeid(T)));
+      return "its root object has no " + (type ? type->name : std::string("component of the kind asked for"));
+    };
+  }
   /// Every file registered with AddNeededFile.
   static std::span<const NeededFile> NeededFiles();
 

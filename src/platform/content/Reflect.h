@@ -590,14 +590,19 @@ template <class T>
 Json FieldDefaultsOf(T& record);
 
 /// Writes the value of every field of a Reflect list as {"field": {"default": value}}: what the
-/// game takes when a file leaves the field out. A record field adds "fields", its own fields'
-/// defaults; a list of records adds those of a record made new (each element of a list read
-/// from a file starts as one).
+/// game takes when a file leaves the field out; a required field has {"required": true} instead,
+/// since a file cannot leave it out. A record field adds "fields", its own fields' defaults; a
+/// list of records adds those of a record made new (each element of a list read from a file
+/// starts as one).
 struct DefaultsVisitor {
   Json& out;
   template <class T, class Rule>
   void operator()(const char* name, T& field, const Rule&) {
     (*this)(name, field);
+    if constexpr (std::is_same_v<Rule, RequiredField>) {
+      out[name].erase("default");
+      out[name]["required"] = true;
+    }
   }
   template <class T>
   void operator()(const char* name, T& field) {

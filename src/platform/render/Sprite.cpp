@@ -119,6 +119,7 @@ struct CachedFile {
   fs::file_time_type stamp;
   std::uintmax_t bytes = 0;
   PixSheet sheet;  // .pix: its frames; .png: one frame
+  std::string extension;
 };
 
 std::mutex cacheMutex;
@@ -226,12 +227,14 @@ bool ParsePix(std::string_view text, const std::string& label, const std::string
   auto isFloat = [](const Json& v) {
     return v.is_number() && std::abs(v.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
   };
-  if (auto it = j.find("pixelsPerUnit"); it != j.end()) {
-    // Past 10 000 texels a unit a sprite is smaller than anything the camera shows.
-    if (!isFloat(*it) || it->get<float>() <= 0.0f || it->get<float>() > 10000.0f)
-      return reader.Fail("pixelsPerUnit", "expected a positive number up to 10000, found " + it->dump());
-    reader.pixelsPerUnit = it->get<float>();
-  }
+  // The art's size in the world rests on it, and sheets are drawn at many densities: no default
+  // would be right for most of them.
+  auto density = j.find("pixelsPerUnit");
+  if (density == j.end()) return reader.Fail("", "missing \"pixelsPerUnit\" (texels per world unit)");
+  // Past 10 000 texels a unit a sprite is smaller than anything the camera shows.
+  if (!isFloat(*density) || density->get<float>() <= 0.0f || density->get<float>() > 10000.0f)
+    return reader.Fail("pixelsPerUnit", "expected a positive number up to 10000, found " + density->dump());
+  reader.pixelsPerUnit = density->get<float>();
   if (auto it = j.find("pivot"); it != j.end()) {
     if (!it->is_array() || it->size() != 2 || !isFloat((*it)[0]) || !isFloat((*it)[1]))
       return reader.Fail("pivot", "expected [x, y] fractions of the size, found " + it->dump());
@@ -264,11 +267,42 @@ bool ParsePix(std::string_view text, const std::string& label, const std::string
 }
 
 namespace {
+// The sprite file at `filePath` (a store path without extension) as read, again when it
+// changed; null, with `error` set, when there is none or it is bad. The caller holds cacheMutex.
+const CachedFile* SheetOf(const std::string& filePath, std::string& error) {
+  const Content* content = Content::Current();
+  if (!content) {
+    error = "no content folder is open to read sprite \"" + filePath + "\"";
+    return nullptr;
+  }
+  auto file = content->ResolveResource(filePath, {".pix", ".png"});
+  if (!file) {
+    error = "no sprite \"" + filePath + "\" in the resource store (looked for .pix and .png)";
+    return nullptr;
+  }
+  std::error_code ec;
+  auto stamp = fs::last_write_time(*file, ec);
+  auto bytes = fs::file_size(*file, ec);
+  auto& cache = Cache();
+  std::string key = file->string();
+  auto it = cache.find(key);
+  if (it == cache.end() || it->second.stamp != stamp || it->second.bytes != bytes) {
+    CachedFile loaded{stamp, bytes, {}, file->extension().string()};
+    if (!LoadFile(*file, filePath, loaded.sheet, error)) return nullptr;
+    it = cache.insert_or_assign(key, std::move(loaded)).first;
+  }
+  return &it->second;
+}
+}
+
+namespace {
 // The content check at start reads every sprite file; a bad one stops the program there.
 void CheckSpriteFile(std::string_view path) {
   std::string error;
-  Sprite::FromStore(path, error);
-  if (error.empty()) return;
+  {
+    std::lock_guard lock(cacheMutex);
+    if (SheetOf(std::string(path), error)) return;
+  }
   // The reader's text starts with the file ("resources/Art/x.pix: line 3: ...").
   const auto colon = error.find(": ");
   if (colon == std::string::npos) throw ContentError("resources/" + std::string(path), "", error);
@@ -276,12 +310,12 @@ void CheckSpriteFile(std::string_view path) {
 }
 const bool spritesChecked = Content::AddResourceCheck(".pix", CheckSpriteFile);
 const bool imagesChecked = Content::AddResourceCheck(".png", CheckSpriteFile);
-// What a .pix file that leaves out its size, pivot or border takes: the reader's own values.
+// What a .pix file that leaves out its pivot or border takes: the reader's own values.
 const bool spriteDefaults = AddFileDefaults(".pix", [] {
   std::string none, error;
   const PixReader reader{none, none, error};
   Json fields = Json::object();
-  fields["pixelsPerUnit"] = Json{{"default", reader.pixelsPerUnit}};
+  fields["pixelsPerUnit"] = Json{{"required", true}};
   fields["pivot"] = Json{{"default", FieldIO<glm::vec2>::Write(reader.pivot)}};
   fields["border"] = Json{{"default", FieldIO<glm::vec4>::Write(reader.border)}};
   return fields;
@@ -295,36 +329,21 @@ Sprite Sprite::FromStore(std::string_view path, std::string& error) {
     filePath = std::string(path.substr(0, colon));
     frame = std::string(path.substr(colon + 1));
   }
-  const Content* content = Content::Current();
-  if (!content) {
-    error = "no content folder is open to read sprite \"" + std::string(path) + "\"";
-    return {};
-  }
-  auto file = content->ResolveResource(filePath, {".pix", ".png"});
-  if (!file) {
-    error = "no sprite \"" + filePath + "\" in the resource store (looked for .pix and .png)";
-    return {};
-  }
-  std::error_code ec;
-  auto stamp = fs::last_write_time(*file, ec);
-  auto bytes = fs::file_size(*file, ec);
-
   std::lock_guard lock(cacheMutex);
-  auto& cache = Cache();
-  std::string key = file->string();
-  auto it = cache.find(key);
-  if (it == cache.end() || it->second.stamp != stamp || it->second.bytes != bytes) {
-    CachedFile loaded{stamp, bytes, {}};
-    if (!LoadFile(*file, filePath, loaded.sheet, error)) return {};
-    it = cache.insert_or_assign(key, std::move(loaded)).first;
-  }
-  const PixSheet& sheet = it->second.sheet;
-  if (frame.empty()) return sheet.frames.front().sprite;
-  if (Sprite s = sheet.Find(frame)) return s;
+  const CachedFile* read = SheetOf(filePath, error);
+  if (!read) return {};
+  // A sheet of several frames is named with the one meant: a bare path would take whichever
+  // comes first, and lose it silently when that frame is removed.
+  const PixSheet* sheet = &read->sheet;
+  if (Sprite s = frame.empty() ? (sheet->frames.size() == 1 ? sheet->frames.front().sprite : Sprite())
+                               : sheet->Find(frame))
+    return s;
   std::string names;
-  for (const auto& f : sheet.frames)
-    names += (names.empty() ? "" : ", ") + (f.name.empty() ? "(unnamed)" : f.name);
-  error = filePath + file->extension().string() + " has no frame \"" + frame + "\" (frames: " + names + ")";
+  for (const auto& f : sheet->frames) names += (names.empty() ? "" : ", ") + (f.name.empty() ? "(unnamed)" : f.name);
+  error = filePath + read->extension +
+          (frame.empty() ? " has several frames (" + names + "): name one, as \"" + filePath + ":" +
+                               sheet->frames.front().name + "\""
+                         : " has no frame \"" + frame + "\" (frames: " + names + ")");
   return {};
 }
 

@@ -37,15 +37,17 @@ struct SpriteData {
 /// A handle to sprite data, shared by every copy. Cheap to copy; null by default.
 ///
 /// The resource store holds sprites as .pix files (texel grids with a palette, see ParsePix) and
-/// as .png files. "Art/Heroes/hero1" names the file's sprite (the first frame of a .pix with
-/// frames); "Art/Heroes/hero1:run2" names one frame of it. Files are read once and shared.
+/// as .png files. "Art/Maps/wall" names a file's one sprite; "Art/Heroes/hero1:run2" names one
+/// frame of a .pix with frames. Files are read once and shared.
 class Sprite {
  public:
   static constexpr std::string_view kRefPrefix = "sprite:";
 
   Sprite() = default;
-  /// The sprite at store `path` of Content::Current(). On failure returns a null sprite and
-  /// sets `error` to a message naming the path (and the file, row and column for bad texels).
+  /// The sprite at store `path` of Content::Current(): "Art/Maps/wall" for a file of one sprite,
+  /// "Art/Heroes/hero1:idle0" for a frame of a sheet (a sheet of several frames is always named
+  /// with its frame). On failure returns a null sprite and sets `error` to a message naming the
+  /// path (and the file, row and column for bad texels).
   static Sprite FromStore(std::string_view path, std::string& error);
   /// A sprite made in code from `rgba` (width × height × 4 bytes, top row first).
   static Sprite FromPixels(int width, int height, std::vector<std::uint8_t> rgba, float pixelsPerUnit = 32.0f,
@@ -102,7 +104,7 @@ struct PixSheet {
 ///
 /// A .pix file is a JSON object:
 ///   {
-///     "pixelsPerUnit": 16,               texels per world unit (default 32)
+///     "pixelsPerUnit": 16,               texels per world unit (required: it sets the art's size)
 ///     "pivot": [0.5, 0],                 placement point as a fraction of the size (default centre)
 ///     "border": [4, 4, 4, 4],            nine-slice edges in texels: left, bottom, right, top
 ///     "palette": { ".": "transparent", "k": "#2b1d2e", "s": "#f2c18d", "g": "#ffd54a80" },

@@ -17,6 +17,14 @@ glm::vec2 SpriteRenderer::localSize() const {
   return drawMode == SpriteDrawMode::Tiled ? size : sprite.size();
 }
 
+std::optional<FieldProblem> SpriteRenderer::CheckFields() const {
+  if (drawMode != SpriteDrawMode::Tiled) return std::nullopt;
+  for (int axis = 0; axis < 2; ++axis)
+    if (size[axis] == 0.0f)
+      return FieldProblem{"size/" + std::to_string(axis), "a tiled sprite covers its size: above 0, found 0"};
+  return std::nullopt;
+}
+
 std::optional<FieldProblem> SpriteRenderer::CheckPlaced() const {
   if (sprite || GetComponent<Animator>()) return std::nullopt;
   const SceneObject* root = &object();

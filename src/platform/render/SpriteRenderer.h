@@ -55,6 +55,8 @@ class SpriteRenderer : public Component {
 
   /// The drawn rectangle's size in world units before scaling.
   glm::vec2 localSize() const;
+  /// A tiled renderer covers its size: 0 on either side draws nothing.
+  std::optional<FieldProblem> CheckFields() const;
   /// A renderer draws a sprite: content gives one unless an Animator on its object, or a
   /// PixelCharacter whose clips play on it, sets it.
   std::optional<FieldProblem> CheckPlaced() const;

@@ -136,7 +136,7 @@ class ContentTest : public ::testing::Test {
     Write(dir / "resources/Bullets/Misnamed.json", R"({"name": "Arrow"})");
     Write(dir / "resources/Home.json",
           R"({"name": "Home", "components": [{"type": "Needy", "home": "#Home"}]})");
-    Write(dir / "resources/Art/Dot.pix", R"({"palette": {"a": "#ffffff"}, "rows": ["a"]})");
+    Write(dir / "resources/Art/Dot.pix", R"({"pixelsPerUnit": 32, "palette": {"a": "#ffffff"}, "rows": ["a"]})");
   }
   void Load(const std::string& sceneJson) {
     Write(dir / "scenes/S.json", sceneJson);
@@ -319,6 +319,15 @@ TEST_F(ContentTest, ValuesOutsideTheirLimitsAreErrorsNamingTheFileAndThePlace) {
       {"a sprite renderer that nothing gives a sprite",
        R"(object:{"name": "A", "components": [{"type": "SpriteRenderer", "sortingOrder": 2}]})",
        {at + "sprite: a sprite renderer without a sprite draws nothing", "(on the object \"A\")"}},
+      {"a tiled sprite of no size",
+       R"(object:{"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "sprite:Art/Dot", "drawMode": "Tiled", "size": [0, 17]}]})",
+       {at + "size/0: a tiled sprite covers its size: above 0, found 0"}},
+      {"a wave that ends before it starts",
+       R"(object:{"name": "A", "components": [{"type": "GradedWaves", "waves": [{"enemyToSpawn": "#A", "from": 60, "to": 30, "timeBetweenSpawns": 1}]}]})",
+       {at + "waves/0/to: a wave ends after its from of 60, found 30"}},
+      {"a window's button without the button it presses",
+       R"(object:{"name": "A", "components": [{"type": "ModalWindowButton"}]})",
+       {at + "text: required field left out (on the object \"A\")"}},
       {"a button's call without its target",
        R"(object:{"name": "A", "components": [{"type": "Button", "onClick": {"calls": [{"method": "Close"}]}}]})",
        {at + "onClick/calls/0/target: required field left out (on the object \"A\")"}},
@@ -386,15 +395,18 @@ TEST(FieldDefaultsTest, GivesTheValueTheGameTakesForEachFieldLeftOut) {
   };
   EXPECT_EQ(at("/components/Holder/speed/default"), 1.0);
   EXPECT_EQ(at("/components/Holder/mode/default"), "Slow");
-  EXPECT_EQ(at("/components/Needy/home/default"), nullptr);
+  // A required field has no default: a file cannot leave it out.
+  EXPECT_EQ(at("/components/Needy/home"), Json({{"required", true}}));
   // A list of records gives its element's fields, as a new element would hold them.
   EXPECT_EQ(at("/components/Limited/steps/default"), Json::array());
   EXPECT_EQ(at("/components/Limited/steps/fields/count/default"), 1);
   // Files read as one record, and a record inside one.
   EXPECT_EQ(at("/files/.sfx.json/frequency/default"), 440.0);
   EXPECT_EQ(at("/files/.sfx.json/harmony/fields/volume/default"), 0.5);
+  EXPECT_EQ(at("/files/.sfx.json/harmony/fields/ratio/required"), true);
   EXPECT_EQ(at("/files/.score.json/tracks/fields/instrument/fields/wave/default"), "square");
-  EXPECT_EQ(at("/files/.pix/pixelsPerUnit/default"), 32.0);
+  EXPECT_EQ(at("/files/.pix/pixelsPerUnit"), Json({{"required", true}}));
+  EXPECT_EQ(at("/files/.pix/pivot/default"), Json({0.5, 0.5}));
 }
 
 TEST(ContentCheckTest, CheckAllFindsABadTemplateThatNoSceneUsesYet) {
@@ -430,6 +442,19 @@ TEST(ContentCheckTest, CheckAllFindsABadTemplateThatNoSceneUsesYet) {
   Write(dir / "resources/UI/Panel.json", R"({"name": "Panel"})");
   Write(dir / "resources/Later/Bad.json", R"({"name": "Bad"})");
   EXPECT_NO_THROW(Content(dir.path()).CheckAll(needed));
+  // A template whose root the code takes a component from has it there.
+  const Content::NeededFile panel[] = {{"resources/UI/Panel.json", "the menu", Content::RootHas<Limited>()}};
+  try {
+    Content(dir.path()).CheckAll(panel);
+    ADD_FAILURE() << "no error for a panel without its component";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.file(), "resources/UI/Panel.json");
+    EXPECT_NE(std::string(e.what()).find("its root object has no Limited, which the menu takes from it"),
+              std::string::npos)
+        << e.what();
+  }
+  Write(dir / "resources/UI/Panel.json", R"({"name": "Panel", "components": [{"type": "Limited", "count": 3}]})");
+  EXPECT_NO_THROW(Content(dir.path()).CheckAll(panel));
   Write(dir / "scenes/T.json", R"({"objects": [{"name": "B", "transform": {"scale": 0}}]})");
   try {
     Content(dir.path()).CheckAll();

@@ -38,7 +38,7 @@ TEST(Art, HeroesAnimateAndFloorsTileTheArena) {
   std::string error;
   for (int hero = 1; hero <= 5; ++hero) {
     std::string path = "Art/Heroes/hero" + std::to_string(hero);
-    Sprite first = Sprite::FromStore(path, error);
+    Sprite first = Sprite::FromStore(path + ":idle0", error);
     ASSERT_TRUE(first) << error;
     for (const char* frame : {"idle0", "idle1", "run0", "run1", "run2", "run3"}) {
       Sprite s = Sprite::FromStore(path + ":" + frame, error);

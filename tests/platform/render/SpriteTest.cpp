@@ -50,7 +50,7 @@ TEST(PixFormat, ReadsFramesTexelsAndPlacement) {
   EXPECT_EQ(idle.TexelAt(1, 1), (Color{1.0f, 0xd5 / 255.0f, 0x4a / 255.0f, 0x80 / 255.0f}));
   EXPECT_EQ(idle.TexelAt(3, 0), Color::Clear()) << "outside the grid";
 
-  ASSERT_TRUE(ParsePix(R"({"palette": {"a": "#ffffff"}, "rows": ["aa"]})", "one.pix", "one", sheet, error));
+  ASSERT_TRUE(ParsePix(R"({"pixelsPerUnit": 32, "palette": {"a": "#ffffff"}, "rows": ["aa"]})", "one.pix", "one", sheet, error));
   ASSERT_EQ(sheet.frames.size(), 1u);
   EXPECT_EQ(sheet.frames[0].sprite.path(), "one") << "a single grid is the file's own sprite";
   EXPECT_EQ(sheet.frames[0].sprite.pixelsPerUnit(), 32.0f);
@@ -61,30 +61,31 @@ TEST(PixFormat, ErrorsNameTheFileFrameRowAndColumn) {
     const char* text;
     const char* expected;
   } cases[] = {
-      {R"({"palette": {"a": "#000000"}, "frames": {"run0": ["aa", "ax"]}})",
+      {R"({"pixelsPerUnit": 32, "palette": {"a": "#000000"}, "frames": {"run0": ["aa", "ax"]}})",
        "bad.pix: frame \"run0\", row 2, column 2: 'x' is not in the palette (keys: a)"},
-      {R"({"palette": {"a": "#000000"}, "rows": ["aaa", "aa"]})",
+      {R"({"pixelsPerUnit": 32, "palette": {"a": "#000000"}, "rows": ["aaa", "aa"]})",
        "bad.pix: row 2: has 2 texels, the first row has 3"},
-      {R"({"palette": {"a": "#000000", "b": "#12"}, "rows": ["a"]})",
+      {R"({"pixelsPerUnit": 32, "palette": {"a": "#000000", "b": "#12"}, "rows": ["a"]})",
        "bad.pix: palette/b: expected \"#rrggbb\""},
-      {R"({"palette": {"ab": "#000000"}, "rows": ["a"]})", "a key is one ASCII character, found \"ab\""},
-      {R"({"palette": {"a": "#000000"}, "rows": ["a"], "frames": {"x": ["a"]}})",
+      {R"({"pixelsPerUnit": 32, "palette": {"ab": "#000000"}, "rows": ["a"]})", "a key is one ASCII character, found \"ab\""},
+      {R"({"pixelsPerUnit": 32, "palette": {"a": "#000000"}, "rows": ["a"], "frames": {"x": ["a"]}})",
        "either \"rows\" or \"frames\""},
-      {R"({"rows": ["a"]})", "bad.pix: missing \"palette\""},
-      {R"({"palette": {"a": "#000000"}, "rows": ["a"], "ppu": 3})", "unknown field \"ppu\""},
-      {R"({"palette": {"a": "#000000"}, "rows": ["a"], "border": [1, 2]})",
+      {R"({"pixelsPerUnit": 32, "rows": ["a"]})", "bad.pix: missing \"palette\""},
+      {R"({"palette": {"a": "#000000"}, "rows": ["a"]})", "bad.pix: missing \"pixelsPerUnit\""},
+      {R"({"pixelsPerUnit": 32, "palette": {"a": "#000000"}, "rows": ["a"], "ppu": 3})", "unknown field \"ppu\""},
+      {R"({"pixelsPerUnit": 32, "palette": {"a": "#000000"}, "rows": ["a"], "border": [1, 2]})",
        "bad.pix: border: expected [left, bottom, right, top]"},
       // Past a float's range (it would read as infinity), or too fine to show.
       {R"({"palette": {"a": "#000000"}, "rows": ["a"], "pixelsPerUnit": 3.4e39})",
        "bad.pix: pixelsPerUnit: expected a positive number up to 10000"},
       {R"({"palette": {"a": "#000000"}, "rows": ["a"], "pixelsPerUnit": 1e30})",
        "bad.pix: pixelsPerUnit: expected a positive number up to 10000"},
-      {R"({"palette": {"a": "#000000"}, "rows": ["a"], "border": [0, 0, 1e39, 0]})",
+      {R"({"pixelsPerUnit": 32, "palette": {"a": "#000000"}, "rows": ["a"], "border": [0, 0, 1e39, 0]})",
        "bad.pix: border: expected [left, bottom, right, top]"},
-      {R"({"palette": {"a": "#000000"}, "rows": ["a"], "pivot": [1e39, 0]})", "bad.pix: pivot: expected [x, y]"},
-      {R"({"palette": {"a": "#000000"}, "rows": ["aaa", "aaa"], "border": [1, 0, 1e30, 0]})",
+      {R"({"pixelsPerUnit": 32, "palette": {"a": "#000000"}, "rows": ["a"], "pivot": [1e39, 0]})", "bad.pix: pivot: expected [x, y]"},
+      {R"({"pixelsPerUnit": 32, "palette": {"a": "#000000"}, "rows": ["aaa", "aaa"], "border": [1, 0, 1e30, 0]})",
        "bad.pix: border: the edges take more than the sprite's 3 x 2 texels"},
-      {R"({"palette": {"a": "#000000"}, "frames": {"f": ["aa"]}, "border": [0, 1, 0, 1]})",
+      {R"({"pixelsPerUnit": 32, "palette": {"a": "#000000"}, "frames": {"f": ["aa"]}, "border": [0, 1, 0, 1]})",
        "bad.pix: border: frame \"f\", the edges take more than the sprite's 2 x 1 texels"},
       {"{\"palette\": {\"a\": \"#000000\"},\n \"rows\": [\"a\" \"a\"]}",
        "bad.pix: not valid JSON: parse error at line 2"},
@@ -113,8 +114,8 @@ class SpriteStoreTest : public ::testing::Test {
 
 TEST_F(SpriteStoreTest, FindsFilesAndFramesByPath) {
   std::string error;
-  Sprite first = Sprite::FromStore("Art/hero", error);
-  EXPECT_EQ(first.path(), "Art/hero:idle0") << "a file's path names its first frame";
+  EXPECT_FALSE(Sprite::FromStore("Art/hero", error)) << "a sheet of several frames is named with its frame";
+  EXPECT_EQ(error, "Art/hero.pix has several frames (idle0, run0): name one, as \"Art/hero:idle0\"");
   Sprite run = Sprite::FromStore("Art/hero:run0", error);
   EXPECT_EQ(run.height(), 3);
   EXPECT_EQ(Sprite::FromStore("Art/hero:run0", error), run) << "files are read once and shared";
@@ -131,7 +132,7 @@ TEST_F(SpriteStoreTest, FindsFilesAndFramesByPath) {
 }
 
 TEST_F(SpriteStoreTest, ContentFieldsReadSpritesAndReportBadTexels) {
-  Write(dir / "resources/Art/broken.pix", R"({"palette": {"a": "#000000"}, "rows": ["aa", "a?"]})");
+  Write(dir / "resources/Art/broken.pix", R"({"pixelsPerUnit": 32, "palette": {"a": "#000000"}, "rows": ["aa", "a?"]})");
   Scene scene("S", Scene::Kind::Active);
   content.BuildFromJson(Json::parse(R"({"objects": [{"name": "Hero", "components": [
       {"type": "SpriteRenderer", "sprite": "sprite:Art/hero:run0", "sortingOrder": 3}]}]})"),
