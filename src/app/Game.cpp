@@ -133,7 +133,8 @@ int RunGame(const Options& options) {
     // With the files the code loads by path: no content refers to them, yet the game reads them.
     ember::Json dump = ember::FieldDefaults();
     dump["needed"] = ember::Json::array();
-    for (const ember::Content::NeededFile& needed : ember::Content::NeededFiles()) dump["needed"].push_back(needed.file);
+    for (const ember::Content::NeededFile& needed : ember::Content::NeededFiles())
+      dump["needed"].push_back(needed.file);
     std::cout << dump.dump(1) << std::endl;  // flushed, so a full disk shows
     return std::cout.good() ? 0 : 1;
   }

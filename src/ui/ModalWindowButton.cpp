@@ -10,7 +10,8 @@ namespace {
 [[maybe_unused]] const bool templatesNeeded = [] {
   for (const char* kind : EnumNamesOf(ModalButtonType{}))
     ember::Content::AddNeededTemplate<ModalWindowButton>(
-        std::string("resources/Modal Windows/Buttons/Button_") + kind + ".json", "a modal window's AddButton");
+        std::string("resources/Modal Windows/Buttons/Button_") + kind + ".json",
+        "a modal window's AddButton");
   return true;
 }();
 }

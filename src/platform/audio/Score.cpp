@@ -52,7 +52,8 @@ std::optional<Note> ParseNote(std::string_view text, std::string& error) {
     const double v = std::strtod(value.c_str(), &end);
     // A note at volume 0 is a rest written wrong: it would be silent.
     if (value.empty() || *end != '\0' || !std::isfinite(v) || v <= 0.0 || v > 1.0)
-      return fail("has a volume after @ that is not a number above 0, at most 1 (a silent note is a rest, \"r\")");
+      return fail(
+          "has a volume after @ that is not a number above 0, at most 1 (a silent note is a rest, \"r\")");
     note.volume = static_cast<float>(v);
     pitches = pitches.substr(0, at);
   }

@@ -122,7 +122,7 @@ std::string CheckSoundParameters(const SoundParameters& p) {
   check(Range("/vibrato/delay", p.vibrato.delay, 0, kMaxLength));
   if (p.harmony.ratio != 0.0f) check(Range("/harmony/ratio", p.harmony.ratio, 0.125, 16));
   if (p.harmony.ratio != 0.0f && p.harmony.volume == 0.0f)
-    check("/harmony/volume: 0 is silent; a harmony's volume is above 0, at most 1 (a sound without one has none)");
+    check("/harmony/volume: 0 is silent; a harmony's volume is above 0, at most 1");
   check(Range("/harmony/volume", p.harmony.volume, 0, 1));
   check(Range("/harmony/duty", p.harmony.duty, 0.05, 0.95));
   for (std::size_t i = 0; i < p.arpeggio.steps.size(); ++i)

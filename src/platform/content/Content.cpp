@@ -712,7 +712,8 @@ bool Content::KnownTag(std::string_view tag) {
   return std::find(KnownTags().begin(), KnownTags().end(), tag) != KnownTags().end();
 }
 
-bool Content::AddNeededFile(std::string file, std::string user, std::string (*checkRoot)(const SceneObject&)) {
+bool Content::AddNeededFile(std::string file, std::string user,
+                            std::string (*checkRoot)(const SceneObject&)) {
   NeededFileList().push_back({std::move(file), std::move(user), checkRoot});
   return true;
 }

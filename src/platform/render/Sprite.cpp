@@ -293,9 +293,7 @@ const CachedFile* SheetOf(const std::string& filePath, std::string& error) {
   }
   return &it->second;
 }
-}
 
-namespace {
 // The content check at start reads every sprite file; a bad one stops the program there.
 void CheckSpriteFile(std::string_view path) {
   std::string error;
@@ -339,7 +337,8 @@ Sprite Sprite::FromStore(std::string_view path, std::string& error) {
                                : sheet->Find(frame))
     return s;
   std::string names;
-  for (const auto& f : sheet->frames) names += (names.empty() ? "" : ", ") + (f.name.empty() ? "(unnamed)" : f.name);
+  for (const auto& f : sheet->frames)
+    names += (names.empty() ? "" : ", ") + (f.name.empty() ? "(unnamed)" : f.name);
   error = filePath + read->extension +
           (frame.empty() ? " has several frames (" + names + "): name one, as \"" + filePath + ":" +
                                sheet->frames.front().name + "\""

@@ -80,12 +80,15 @@ TEST_F(AudioClipTest, BadParameterFilesNameTheFileThePlaceAndTheProblem) {
       {R"({"frequency": 5})", "resources/SFX/bad.sfx.json: /frequency: 5 is outside 20 ... 20000"},
       {R"({"vibrato": {"depth": 30}})", "resources/SFX/bad.sfx.json: /vibrato/depth: 30 is outside 0 ... 12"},
       {R"({"arpeggio": {"steps": [0, 99]}})", "resources/SFX/bad.sfx.json: /arpeggio/steps/1: 99 is outside"},
-      {R"({"harmony": {"ratio": 40}})", "resources/SFX/bad.sfx.json: /harmony/ratio: expected a number from 0.125 to 16"},
+      {R"({"harmony": {"ratio": 40}})",
+       "resources/SFX/bad.sfx.json: /harmony/ratio: expected a number from 0.125 to 16"},
       // A harmony or an arpeggio given is heard: without its ratio or steps, or at volume 0, it is not.
       {R"({"harmony": {"wave": "sine", "volume": 0.3}})",
        "resources/SFX/bad.sfx.json: /harmony/ratio: required field left out"},
-      {R"({"harmony": {"ratio": 2, "volume": 0}})", "resources/SFX/bad.sfx.json: /harmony/volume: 0 is silent"},
-      {R"({"arpeggio": {"interval": 0.05}})", "resources/SFX/bad.sfx.json: /arpeggio/steps: required field left out"},
+      {R"({"harmony": {"ratio": 2, "volume": 0}})",
+       "resources/SFX/bad.sfx.json: /harmony/volume: 0 is silent"},
+      {R"({"arpeggio": {"interval": 0.05}})",
+       "resources/SFX/bad.sfx.json: /arpeggio/steps: required field left out"},
       {R"({"sustain": 0.1, "decay": 0})", "resources/SFX/bad.sfx.json: /decay: expected a number above 0"},
       {R"({"attack": 6, "sustain": 6})", "attack + sustain + decay is 12.1 s"},
       {R"({"volume": 0})", "resources/SFX/bad.sfx.json: /volume: 0 is silent"},
@@ -112,8 +115,9 @@ TEST_F(AudioClipTest, BadParameterFilesNameTheFileThePlaceAndTheProblem) {
     ADD_FAILURE() << "no error";
   } catch (const ContentError& e) {
     EXPECT_EQ(e.file(), "scenes/Test.json");
-    EXPECT_NE(std::string(e.what()).find("/clip: resources/SFX/bad.sfx.json: /decay: expected a number above 0"),
-              std::string::npos)
+    EXPECT_NE(
+        std::string(e.what()).find("/clip: resources/SFX/bad.sfx.json: /decay: expected a number above 0"),
+        std::string::npos)
         << e.what();
   }
 }

@@ -136,7 +136,8 @@ class ContentTest : public ::testing::Test {
     Write(dir / "resources/Bullets/Misnamed.json", R"({"name": "Arrow"})");
     Write(dir / "resources/Home.json",
           R"({"name": "Home", "components": [{"type": "Needy", "home": "#Home"}]})");
-    Write(dir / "resources/Art/Dot.pix", R"({"pixelsPerUnit": 32, "palette": {"a": "#ffffff"}, "rows": ["a"]})");
+    Write(dir / "resources/Art/Dot.pix",
+          R"({"pixelsPerUnit": 32, "palette": {"a": "#ffffff"}, "rows": ["a"]})");
   }
   void Load(const std::string& sceneJson) {
     Write(dir / "scenes/S.json", sceneJson);
@@ -453,7 +454,8 @@ TEST(ContentCheckTest, CheckAllFindsABadTemplateThatNoSceneUsesYet) {
               std::string::npos)
         << e.what();
   }
-  Write(dir / "resources/UI/Panel.json", R"({"name": "Panel", "components": [{"type": "Limited", "count": 3}]})");
+  Write(dir / "resources/UI/Panel.json",
+        R"({"name": "Panel", "components": [{"type": "Limited", "count": 3}]})");
   EXPECT_NO_THROW(Content(dir.path()).CheckAll(panel));
   Write(dir / "scenes/T.json", R"({"objects": [{"name": "B", "transform": {"scale": 0}}]})");
   try {

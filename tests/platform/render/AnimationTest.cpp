@@ -119,7 +119,8 @@ TEST_F(AnimationTest, PixelCharacterPlaysClipsByWordIgnoringCase) {
 TEST_F(AnimationTest, PixelCharacterFromContentSwitchesIdleAndRun) {
   TempDir dir;
   std::filesystem::create_directories(dir / "resources/Art");
-  std::ofstream(dir / "resources/Art/hero.pix") << R"({"pixelsPerUnit": 32, "palette": {"a": "#ff0000", "b": "#00ff00"},
+  std::ofstream(dir / "resources/Art/hero.pix")
+      << R"({"pixelsPerUnit": 32, "palette": {"a": "#ff0000", "b": "#00ff00"},
       "frames": {"idle0": ["a"], "idle1": ["b"], "run0": ["a"], "run1": ["b"], "run2": ["a"]}})";
   Content content(dir.path());
   content.BuildFromJson(Json::parse(R"({"objects": [{"name": "Hero", "components": [

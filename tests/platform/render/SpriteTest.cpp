@@ -50,7 +50,8 @@ TEST(PixFormat, ReadsFramesTexelsAndPlacement) {
   EXPECT_EQ(idle.TexelAt(1, 1), (Color{1.0f, 0xd5 / 255.0f, 0x4a / 255.0f, 0x80 / 255.0f}));
   EXPECT_EQ(idle.TexelAt(3, 0), Color::Clear()) << "outside the grid";
 
-  ASSERT_TRUE(ParsePix(R"({"pixelsPerUnit": 32, "palette": {"a": "#ffffff"}, "rows": ["aa"]})", "one.pix", "one", sheet, error));
+  ASSERT_TRUE(ParsePix(R"({"pixelsPerUnit": 32, "palette": {"a": "#ffffff"}, "rows": ["aa"]})", "one.pix",
+                       "one", sheet, error));
   ASSERT_EQ(sheet.frames.size(), 1u);
   EXPECT_EQ(sheet.frames[0].sprite.path(), "one") << "a single grid is the file's own sprite";
   EXPECT_EQ(sheet.frames[0].sprite.pixelsPerUnit(), 32.0f);
@@ -67,12 +68,14 @@ TEST(PixFormat, ErrorsNameTheFileFrameRowAndColumn) {
        "bad.pix: row 2: has 2 texels, the first row has 3"},
       {R"({"pixelsPerUnit": 32, "palette": {"a": "#000000", "b": "#12"}, "rows": ["a"]})",
        "bad.pix: palette/b: expected \"#rrggbb\""},
-      {R"({"pixelsPerUnit": 32, "palette": {"ab": "#000000"}, "rows": ["a"]})", "a key is one ASCII character, found \"ab\""},
+      {R"({"pixelsPerUnit": 32, "palette": {"ab": "#000000"}, "rows": ["a"]})",
+       "a key is one ASCII character, found \"ab\""},
       {R"({"pixelsPerUnit": 32, "palette": {"a": "#000000"}, "rows": ["a"], "frames": {"x": ["a"]}})",
        "either \"rows\" or \"frames\""},
       {R"({"pixelsPerUnit": 32, "rows": ["a"]})", "bad.pix: missing \"palette\""},
       {R"({"palette": {"a": "#000000"}, "rows": ["a"]})", "bad.pix: missing \"pixelsPerUnit\""},
-      {R"({"pixelsPerUnit": 32, "palette": {"a": "#000000"}, "rows": ["a"], "ppu": 3})", "unknown field \"ppu\""},
+      {R"({"pixelsPerUnit": 32, "palette": {"a": "#000000"}, "rows": ["a"], "ppu": 3})",
+       "unknown field \"ppu\""},
       {R"({"pixelsPerUnit": 32, "palette": {"a": "#000000"}, "rows": ["a"], "border": [1, 2]})",
        "bad.pix: border: expected [left, bottom, right, top]"},
       // Past a float's range (it would read as infinity), or too fine to show.
@@ -82,7 +85,8 @@ TEST(PixFormat, ErrorsNameTheFileFrameRowAndColumn) {
        "bad.pix: pixelsPerUnit: expected a positive number up to 10000"},
       {R"({"pixelsPerUnit": 32, "palette": {"a": "#000000"}, "rows": ["a"], "border": [0, 0, 1e39, 0]})",
        "bad.pix: border: expected [left, bottom, right, top]"},
-      {R"({"pixelsPerUnit": 32, "palette": {"a": "#000000"}, "rows": ["a"], "pivot": [1e39, 0]})", "bad.pix: pivot: expected [x, y]"},
+      {R"({"pixelsPerUnit": 32, "palette": {"a": "#000000"}, "rows": ["a"], "pivot": [1e39, 0]})",
+       "bad.pix: pivot: expected [x, y]"},
       {R"({"pixelsPerUnit": 32, "palette": {"a": "#000000"}, "rows": ["aaa", "aaa"], "border": [1, 0, 1e30, 0]})",
        "bad.pix: border: the edges take more than the sprite's 3 x 2 texels"},
       {R"({"pixelsPerUnit": 32, "palette": {"a": "#000000"}, "frames": {"f": ["aa"]}, "border": [0, 1, 0, 1]})",
@@ -132,7 +136,8 @@ TEST_F(SpriteStoreTest, FindsFilesAndFramesByPath) {
 }
 
 TEST_F(SpriteStoreTest, ContentFieldsReadSpritesAndReportBadTexels) {
-  Write(dir / "resources/Art/broken.pix", R"({"pixelsPerUnit": 32, "palette": {"a": "#000000"}, "rows": ["aa", "a?"]})");
+  Write(dir / "resources/Art/broken.pix",
+        R"({"pixelsPerUnit": 32, "palette": {"a": "#000000"}, "rows": ["aa", "a?"]})");
   Scene scene("S", Scene::Kind::Active);
   content.BuildFromJson(Json::parse(R"({"objects": [{"name": "Hero", "components": [
       {"type": "SpriteRenderer", "sprite": "sprite:Art/hero:run0", "sortingOrder": 3}]}]})"),
