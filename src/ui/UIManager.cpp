@@ -9,8 +9,19 @@
 using namespace ember;
 
 namespace {
+// The panel layers, bottom to top, that BuildCanvas finds under the canvas by name.
+constexpr const char* kLayers[] = {"下", "中", "上", "modal"};
+
+// What BuildCanvas takes from the canvas: the pointer's raycaster on its root, and the layers.
+std::string CanvasProblem(const SceneObject& root) {
+  if (!root.GetComponent<CanvasRaycaster>()) return "its root object has no CanvasRaycaster";
+  for (const char* layer : kLayers)
+    if (!root.transform().Find(layer)) return std::string("it has no layer \"") + layer + "\"";
+  return {};
+}
+
 [[maybe_unused]] const bool templatesNeeded =
-    Content::AddNeededFile("resources/UI/Canvas上中下.json", "UIManager") &&
+    Content::AddNeededFile("resources/UI/Canvas上中下.json", "UIManager", CanvasProblem) &&
     Content::AddNeededFile("resources/UI/EventSystem.json", "UIManager");
 }
 
@@ -44,10 +55,10 @@ void UIManager::BuildCanvas() {
     if (!found) Log::Error(std::string("UIManager: the canvas has no layer \"") + name + "\"");
     return Ref<SceneObject>(found ? &found->object() : nullptr);
   };
-  bot = child("下");
-  mid = child("中");
-  top = child("上");
-  modal = child("modal");
+  bot = child(kLayers[0]);
+  mid = child(kLayers[1]);
+  top = child(kLayers[2]);
+  modal = child(kLayers[3]);
   if (SceneObject* events = resourceController::instance().Load<SceneObject>("UI/EventSystem")) {
     events->name = "EventSystem";
     KeepAcrossScenes(*events);

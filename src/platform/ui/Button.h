@@ -24,6 +24,9 @@ class Button : public Selectable {
     v("ignorePressesFor", ignorePressesFor, AtLeast(0, 60));
   }
 
+  /// Each call of onClick names an action of its target.
+  std::optional<FieldProblem> CheckPlaced() const { return CheckCalls(onClick.calls, "onClick"); }
+
   void OnEnable() override;
   void OnDisable() override;
   /// The buttons enabled now (some may have been destroyed since: check each).

@@ -50,6 +50,12 @@ class InputField : public Selectable {
     v("onEndEdit", onEndEdit);
     v("onSubmit", onSubmit);
   }
+  /// Each call of the three events names an action of its target.
+  std::optional<FieldProblem> CheckPlaced() const {
+    if (auto problem = CheckCalls(onValueChanged.calls, "onValueChanged")) return problem;
+    if (auto problem = CheckCalls(onEndEdit.calls, "onEndEdit")) return problem;
+    return CheckCalls(onSubmit.calls, "onSubmit");
+  }
 
   void OnEnable() override;
   /// Drops the focus without onEndEdit.

@@ -25,6 +25,8 @@ class Scrollbar : public Selectable {
     v("size", size_, Between(0, 1));
     v("onValueChanged", onValueChanged);
   }
+  /// Each call of onValueChanged names an action of its target.
+  std::optional<FieldProblem> CheckPlaced() const { return CheckCalls(onValueChanged.calls, "onValueChanged"); }
 
   void OnEnable() override;
 

@@ -35,6 +35,8 @@ class Slider : public Selectable {
     v("value", value_, Between(-1e9, 1e9));
     v("onValueChanged", onValueChanged);
   }
+  /// Each call of onValueChanged names an action of its target.
+  std::optional<FieldProblem> CheckPlaced() const { return CheckCalls(onValueChanged.calls, "onValueChanged"); }
 
   void OnEnable() override;
 

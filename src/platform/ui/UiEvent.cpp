@@ -32,6 +32,18 @@ bool UiActions::Has(const Component& target, const std::string& name) {
   return Find(target, name) != nullptr;
 }
 
+std::optional<FieldProblem> CheckCalls(const std::vector<UiCall>& calls, const std::string& field) {
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const Component* target = calls[i].target.get();
+    if (!target || UiActions::Has(*target, calls[i].method)) continue;
+    const ComponentType* type = TypeRegistry::Find(std::type_index(typeid(*target)));
+    return FieldProblem{field + "/calls/" + std::to_string(i) + "/method",
+                        (type ? type->name : std::string("the target")) + " has no action \"" + calls[i].method +
+                            "\" (its actions are registered by the game's code)"};
+  }
+  return std::nullopt;
+}
+
 bool UiActions::Run(const UiCall& call) {
   Component* target = call.target.get();
   if (!target) return false;

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/content/Limits.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace ember {
 
@@ -34,6 +36,10 @@ struct UiCall {
     v("method", method, Required);
   }
 };
+
+/// The first of `calls` whose target has no action of its name, as a problem of the event
+/// `field` ("onClick"): a call that would do nothing but log when the player presses.
+std::optional<FieldProblem> CheckCalls(const std::vector<UiCall>& calls, const std::string& field);
 
 /// The named actions that content may call from a UiEvent. Main thread only.
 class UiActions {

@@ -169,9 +169,10 @@ TEST_F(ButtonTest, ContentCallsRunActionsAndFollowCopies) {
   LogCapture log;
   Build(CanvasScene(R"([{"name": "Panel", "components": [{"type": "Counter"}], "children": [
       {"name": "Button", "components": [{"type": "RectTransform", "sizeDelta": [400, 200]}, {"type": "Image"},
-        {"type": "Button", "onClick": {"calls": [{"target": "#Canvas/Panel:Counter", "method": "Count"},
-                                                 {"target": "#Canvas/Panel:Counter", "method": "Missing"}]}}]}]}])"));
+        {"type": "Button", "onClick": {"calls": [{"target": "#Canvas/Panel:Counter", "method": "Count"}]}}]}]}])"));
   Counter& counter = Get<Counter>("Canvas/Panel");
+  // A call of an action its target lacks (content naming one is refused as it loads) is logged.
+  Get<Button>("Canvas/Panel/Button").onClick.calls.push_back({Ref<Component>(&counter), "Missing"});
   int codeClicks = 0;
   Get<Button>("Canvas/Panel/Button").onClick.AddListener([&] { ++codeClicks; });
   ASSERT_TRUE(UiDriver::ClickPath("Canvas/Panel/Button")) << UiDriver::lastFailure();
