@@ -33,11 +33,17 @@ ClipCache& Cache() {
   throw ContentError(label, problem.substr(0, colon), problem.substr(colon + 2));
 }
 
+// A sound effect names its wave and its pitch: without them it would be a plain 440 Hz square,
+// never the sound meant. (A score's instruments take their pitch from the notes.)
+constexpr const char* kRequiredKeys[] = {"wave", "frequency"};
+
 SoundParameters ReadParameters(const Json& json, const std::string& label) {
   SoundParameters parameters;
   ReadContext context(label);
   ReadRecord(parameters, json, context);
   if (std::string problem = CheckSoundParameters(parameters); !problem.empty()) FailChecked(label, problem);
+  for (const char* key : kRequiredKeys)
+    if (!json.contains(key)) throw ContentError(label, std::string("/") + key, "required field left out");
   return parameters;
 }
 
@@ -49,7 +55,9 @@ const bool soundsChecked =
     Content::AddResourceCheck(".sfx.json", [](std::string_view path) { AudioClip::Load(path); });
 const bool soundDefaults = AddFileDefaults(".sfx.json", [] {
   SoundParameters parameters;
-  return FieldDefaultsOf(parameters);
+  Json fields = FieldDefaultsOf(parameters);
+  for (const char* key : kRequiredKeys) fields[key] = Json{{"required", true}};
+  return fields;
 });
 }
 

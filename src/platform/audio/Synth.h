@@ -2,8 +2,8 @@
 // The synthesiser. Sounds are not recorded files: each is a small parameter file
 // `content/resources/<path>.sfx.json` that the synthesiser turns into mono 16-bit PCM at 44 100 Hz.
 //
-// The parameter file (every key optional but a harmony's ratio and an arpeggio's steps; unknown
-// keys are errors):
+// The parameter file (every key optional but the wave, the frequency, a harmony's ratio and an
+// arpeggio's steps; unknown keys are errors):
 //
 //   {
 //     "about": "enemy hit: short bright blip",  free text

@@ -198,6 +198,9 @@ struct Content::Builder {
     if (auto it = def.find("name"); it != def.end()) {
       ctx.Push("name");
       FieldIO<std::string>::Read(object.name, *it, ctx);
+      // References and lookups find objects by their path of names ("Canvas/首页/开始").
+      if (object.name.empty() || object.name.find('/') != std::string::npos)
+        ctx.Fail("an object's name is not empty and has no '/', found \"" + object.name + "\"");
       ctx.Pop();
     }
     if (auto it = def.find("tag"); it != def.end()) {

@@ -77,6 +77,7 @@ TEST_F(AudioClipTest, BadParameterFilesNameTheFileThePlaceAndTheProblem) {
       {R"({"wave": "square", "frequncy": 440})", "resources/SFX/bad.sfx.json: unknown field \"frequncy\""},
       {R"({"wave": "organ"})", "resources/SFX/bad.sfx.json: /wave: expected one of square, saw, sine"},
       {R"({"frequency": "high"})", "resources/SFX/bad.sfx.json: /frequency: expected a number"},
+      {R"({"wave": "sine", "decay": 0.2})", "resources/SFX/bad.sfx.json: /frequency: required field left out"},
       {R"({"frequency": 5})", "resources/SFX/bad.sfx.json: /frequency: 5 is outside 20 ... 20000"},
       {R"({"vibrato": {"depth": 30}})", "resources/SFX/bad.sfx.json: /vibrato/depth: 30 is outside 0 ... 12"},
       {R"({"arpeggio": {"steps": [0, 99]}})", "resources/SFX/bad.sfx.json: /arpeggio/steps/1: 99 is outside"},

@@ -298,6 +298,9 @@ TEST_F(ContentTest, ValuesOutsideTheirLimitsAreErrorsNamingTheFileAndThePlace) {
       {"a component's required field left out",
        R"(object:{"name": "A", "components": [{"type": "Needy", "speed": 2}]})",
        {at + "home: required field left out (on the object \"A\")"}},
+      {"an empty name",
+       R"(object:{"name": ""})",
+       {"scenes/S.json: /objects/0/name: an object's name is not empty and has no '/', found \"\""}},
       {"an unknown tag",
        R"(object:{"name": "A", "tag": "Playr"})",
        {"scenes/S.json: /objects/0/tag: unknown tag \"Playr\" (tags: Untagged"}},
@@ -332,6 +335,9 @@ TEST_F(ContentTest, ValuesOutsideTheirLimitsAreErrorsNamingTheFileAndThePlace) {
       {"a button's call without its target",
        R"(object:{"name": "A", "components": [{"type": "Button", "onClick": {"calls": [{"method": "Close"}]}}]})",
        {at + "onClick/calls/0/target: required field left out (on the object \"A\")"}},
+      {"a button's call of an action its target does not have",
+       R"(object:{"name": "A", "components": [{"type": "Button", "onClick": {"calls": [{"target": "#A:Button", "method": "Quit"}]}}]})",
+       {at + "onClick/calls/0/method: Button has no action \"Quit\"", "(on the object \"A\")"}},
       {"a chasing enemy that does not walk",
        R"(object:{"name": "A", "components": [{"type": "EnemyController", "damage": 1}]})",
        {at + "moveSpeed: an enemy that chases the hero walks: above 0, found 0"}},
@@ -402,7 +408,8 @@ TEST(FieldDefaultsTest, GivesTheValueTheGameTakesForEachFieldLeftOut) {
   EXPECT_EQ(at("/components/Limited/steps/default"), Json::array());
   EXPECT_EQ(at("/components/Limited/steps/fields/count/default"), 1);
   // Files read as one record, and a record inside one.
-  EXPECT_EQ(at("/files/.sfx.json/frequency/default"), 440.0);
+  EXPECT_EQ(at("/files/.sfx.json/frequency"), Json({{"required", true}}));
+  EXPECT_EQ(at("/files/.sfx.json/duty/default"), 0.5);
   EXPECT_EQ(at("/files/.sfx.json/harmony/fields/volume/default"), 0.5);
   EXPECT_EQ(at("/files/.sfx.json/harmony/fields/ratio/required"), true);
   EXPECT_EQ(at("/files/.score.json/tracks/fields/instrument/fields/wave/default"), "square");
