@@ -12,7 +12,8 @@
 //     "frequency": 440,        Hz at the start, 20 ... 20000
 //     "slide": -24,            semitones per second (exponential glide; -12: one octave down per s)
 //     "duty": 0.5,             square only: fraction of the period that is high, 0.05 ... 0.95
-//     "attack": 0.005,         seconds of linear rise from silence
+//     "attack": 0.005,         seconds of linear rise from silence; above 0 (a sound that
+//                              jumps to its level clicks)
 //     "sustain": 0.05,         seconds at full level ...
 //     "fade": 0,               ... falling linearly by this fraction of it (0 held, 1 to silence)
 //     "decay": 0.1,            seconds of falling to silence, on a quadratic curve; above 0
@@ -113,7 +114,7 @@ struct SoundParameters {
     v("frequency", frequency);
     v("slide", slide);
     v("duty", duty);
-    v("attack", attack);
+    v("attack", attack, Above(0, 10));
     v("sustain", sustain);
     v("fade", fade);
     v("decay", decay, Above(0, 10));

@@ -26,7 +26,7 @@ class AudioClipTest : public ::testing::Test {
   AudioClipTest() {
     Write(
         dir / "resources/SFX/blip.sfx.json",
-        R"({"about": "test blip", "wave": "triangle", "frequency": 660, "attack": 0, "sustain": 0.09, "decay": 0.01,
+        R"({"about": "test blip", "wave": "triangle", "frequency": 660, "attack": 0.005, "sustain": 0.085, "decay": 0.01,
               "arpeggio": {"steps": [0, 7]}})");
     content = std::make_unique<Content>(dir.path());
   }
@@ -90,6 +90,8 @@ TEST_F(AudioClipTest, BadParameterFilesNameTheFileThePlaceAndTheProblem) {
        "resources/SFX/bad.sfx.json: /harmony/volume: 0 is silent"},
       {R"({"arpeggio": {"interval": 0.05}})",
        "resources/SFX/bad.sfx.json: /arpeggio/steps: required field left out"},
+      // A sound that jumps to or from its level clicks.
+      {R"({"attack": 0, "sustain": 0.1})", "resources/SFX/bad.sfx.json: /attack: expected a number above 0"},
       {R"({"sustain": 0.1, "decay": 0})", "resources/SFX/bad.sfx.json: /decay: expected a number above 0"},
       {R"({"attack": 6, "sustain": 6})", "attack + sustain + decay is 12.1 s"},
       {R"({"volume": 0})", "resources/SFX/bad.sfx.json: /volume: 0 is silent"},

@@ -19,7 +19,7 @@ namespace ember::test {
 namespace {
 
 Json Piece(float bpm, int bars, Json notes, Json instrument = Json::object()) {
-  if (instrument.empty()) instrument = {{"wave", "sine"}, {"attack", 0.0}, {"decay", 0.05}, {"volume", 0.5}};
+  if (instrument.empty()) instrument = {{"wave", "sine"}, {"attack", 0.001}, {"decay", 0.05}, {"volume", 0.5}};
   return {{"bpm", bpm},
           {"bars", bars},
           {"beatsPerBar", 4},
@@ -66,7 +66,7 @@ TEST(ScoreTest, RendersExactlyItsBarsTheSameEveryTime) {
 TEST(ScoreTest, NotesStartOnTheirStepsAndTailsWrapToTheStart) {
   // One bar at 150 bpm: a step is 0.1 s. A note on the last step with a 0.5 s decay rings past
   // the end; the loop carries it round to the start, before the rest there ends.
-  Json instrument = {{"wave", "sine"}, {"attack", 0.0}, {"decay", 0.5}, {"volume", 0.5}};
+  Json instrument = {{"wave", "sine"}, {"attack", 0.001}, {"decay", 0.5}, {"volume", 0.5}};
   const Score score = ReadScore(Piece(150, 1, {"r:15", "A4"}, instrument), "test");
   const auto samples = RenderScore(score);
   const std::size_t step = kAudioSampleRate / 10;
