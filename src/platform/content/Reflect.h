@@ -248,14 +248,9 @@ struct FieldIO<Color> {
 
 template <NamedEnum E>
 struct FieldIO<E> {
+  // By name only: a number would be a place in a list that the code may reorder.
   static void Read(E& out, const Json& j, ReadContext& ctx) {
     auto names = EnumNamesOf(E{});
-    if (j.is_number_integer()) {
-      auto v = j.get<long long>();
-      if (v < 0 || v >= static_cast<long long>(names.size())) ctx.Fail("enumeration value out of range");
-      out = static_cast<E>(v);
-      return;
-    }
     if (j.is_string()) {
       for (std::size_t i = 0; i < names.size(); ++i)
         if (j.get<std::string>() == names[i]) {

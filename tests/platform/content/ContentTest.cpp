@@ -228,6 +228,9 @@ TEST_F(ContentTest, ErrorsNameTheFileAndThePlace) {
        {"unknown field \"sped\"", "speed"}},
       {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "mode": "Medium"}]}]})",
        {"/objects/0/components/0/mode", "expected one of Slow, Fast"}},
+      // By name only: a number is a place in the code's list.
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "mode": 1}]}]})",
+       {"/objects/0/components/0/mode", "expected one of Slow, Fast, found 1"}},
       {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "templateRef": "res:Enemies/Nope"}]}]})",
        {"no template \"Enemies/Nope\""}},
       {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "templateRef": "res:../settings"}]}]})",
