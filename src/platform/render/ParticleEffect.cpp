@@ -12,6 +12,19 @@ namespace ember {
 
 EMBER_COMPONENT(ParticleEffect);
 
+std::optional<FieldProblem> ParticleEffect::CheckFields() const {
+  if (burstCount == 0) {
+    if (emissionRate == 0.0f)
+      return FieldProblem{"emissionRate", "an effect without a burst emits at its rate: above 0, found 0"};
+    if (!looping && duration == 0.0f)
+      return FieldProblem{"duration", "an effect without a burst that does not loop emits for its duration: "
+                                      "above 0, found 0"};
+  }
+  if (startSize == 0.0f && endSize == 0.0f)
+    return FieldProblem{"startSize", "particles of size 0 at birth and at death are not seen"};
+  return std::nullopt;
+}
+
 namespace {
 // Every effect draws from its own sequence, seeded in creation order, so runs stay repeatable
 // and the game's seeded draws do not depend on how many particles were shown.

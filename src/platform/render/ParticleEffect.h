@@ -3,12 +3,14 @@
 
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "platform/content/Limits.h"
 #include "platform/core/Color.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Sprite.h"
 
 namespace ember {
@@ -83,6 +85,9 @@ class ParticleEffect : public Component {
     v("sortingOrder", sortingOrder, Between(-32768, 32767));
     v("destroyWhenFinished", destroyWhenFinished);
   }
+  /// An effect from content shows something: it emits a burst or for a while at a rate, and its
+  /// particles have a size.
+  std::optional<FieldProblem> CheckFields() const;
 
   void OnEnable() override;
   void Update() override;
