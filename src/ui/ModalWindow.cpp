@@ -61,6 +61,15 @@ void ModalWindowBase::SetBgSprite(const std::string& path) {
     image->sprite = resourceController::instance().LoadResourcesCache<ember::Sprite>(path);
 }
 
+std::optional<ember::FieldProblem> ModalWindowBase::CheckPlaced() const {
+  const ember::SceneObject* with = 有图标.get();
+  if (!with) return std::nullopt;
+  const ember::Transform* child = with->transform().Find("Image");
+  if (child && child->object().GetComponent<ember::Image>()) return std::nullopt;
+  return ember::FieldProblem{"有图标", "the group with an image holds a child \"Image\" with an Image, which "
+                                       "OpenImage shows"};
+}
+
 void ModalWindowBase::OpenImage(bool open, const std::string& path) {
   if (ember::SceneObject* with = 有图标.get()) {
     with->SetActive(open);

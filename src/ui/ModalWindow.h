@@ -15,6 +15,7 @@
 // every other screen (kModalSortingOrder).
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -57,6 +58,9 @@ class ModalWindowBase : public ember::Component {
     v("无图标", 无图标);
     v("背景", 背景);
   }
+
+  /// The group with an image holds a child "Image" with an Image, which OpenImage shows.
+  std::optional<ember::FieldProblem> CheckPlaced() const;
 
   void Awake() override;
   void Update() override;
