@@ -14,7 +14,7 @@ constexpr const char* kLayers[] = {"下", "中", "上", "modal"};
 
 // What BuildCanvas takes from the canvas: the pointer's raycaster on its root, and the layers.
 std::string CanvasProblem(const SceneObject& root) {
-  if (!root.GetComponent<CanvasRaycaster>()) return "its root object has no CanvasRaycaster";
+  if (std::string problem = Content::RootHas<CanvasRaycaster>()(root); !problem.empty()) return problem;
   for (const char* layer : kLayers)
     if (!root.transform().Find(layer)) return std::string("it has no layer \"") + layer + "\"";
   return {};

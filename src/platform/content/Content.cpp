@@ -756,10 +756,10 @@ void Content::CheckAll(std::span<const NeededFile> needed) {
     }
   }
   for (const NeededFile& n : needed) {
-    if (!n.checkRoot) continue;
+    constexpr std::string_view folder = "resources/", extension = ".json";
     std::string_view path = n.file;
-    if (!path.starts_with("resources/") || !path.ends_with(".json")) continue;
-    path = path.substr(10, path.size() - 15);
+    if (!n.checkRoot || !path.starts_with(folder) || !path.ends_with(extension)) continue;
+    path = path.substr(folder.size(), path.size() - folder.size() - extension.size());
     if (const SceneObject* root = LoadTemplate(path))
       if (std::string problem = n.checkRoot(*root); !problem.empty())
         throw ContentError(n.file, "", problem + ", which " + n.user + " takes from it");

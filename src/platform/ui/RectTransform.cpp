@@ -35,8 +35,11 @@ std::optional<FieldProblem> RectTransform::CheckFields() const {
 }
 
 std::optional<FieldProblem> RectTransform::CheckPlaced() const {
-  if (!GetComponent<Graphic>()) return std::nullopt;
-  // A slider's fill and handle and a scrollbar's handle are sized by their widget.
+  int axis = 0;
+  while (axis < 2 && !(anchorMin[axis] == anchorMax[axis] && sizeDelta[axis] == 0.0f)) ++axis;
+  if (axis == 2 || !GetComponent<Graphic>()) return std::nullopt;
+  // A slider's fill and handle and a scrollbar's handle are sized by their widget. (Looked for
+  // only now: walking the file for every drawn element would cost its square at start.)
   const SceneObject* root = &object();
   while (root->parent()) root = root->parent();
   std::vector<Slider*> sliders;
@@ -47,11 +50,8 @@ std::optional<FieldProblem> RectTransform::CheckPlaced() const {
   root->GetComponentsInChildren(scrollbars, true);
   for (const Scrollbar* scrollbar : scrollbars)
     if (scrollbar->handleRect.get() == this) return std::nullopt;
-  for (int axis = 0; axis < 2; ++axis)
-    if (anchorMin[axis] == anchorMax[axis] && sizeDelta[axis] == 0.0f)
-      return FieldProblem{"sizeDelta/" + std::to_string(axis),
-                          "where the anchors meet this is the size of a drawn element: above 0, found 0"};
-  return std::nullopt;
+  return FieldProblem{"sizeDelta/" + std::to_string(axis),
+                      "where the anchors meet this is the size of a drawn element: above 0, found 0"};
 }
 
 glm::vec2 UiPlacement::ToLocal(glm::vec2 canvas) const {

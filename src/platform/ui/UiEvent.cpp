@@ -32,14 +32,20 @@ bool UiActions::Has(const Component& target, const std::string& name) {
   return Find(target, name) != nullptr;
 }
 
+namespace {
+// "Counter has no action \"Quit\"": what a call of an action its target lacks does wrong.
+std::string NoAction(const Component& target, const std::string& method) {
+  const ComponentType* type = TypeRegistry::Find(std::type_index(typeid(target)));
+  return (type ? type->name : std::string("the component")) + " has no action \"" + method + "\"";
+}
+}
+
 std::optional<FieldProblem> CheckCalls(const std::vector<UiCall>& calls, const std::string& field) {
   for (std::size_t i = 0; i < calls.size(); ++i) {
     const Component* target = calls[i].target.get();
     if (!target || UiActions::Has(*target, calls[i].method)) continue;
-    const ComponentType* type = TypeRegistry::Find(std::type_index(typeid(*target)));
     return FieldProblem{field + "/calls/" + std::to_string(i) + "/method",
-                        (type ? type->name : std::string("the target")) + " has no action \"" + calls[i].method +
-                            "\" (its actions are registered by the game's code)"};
+                        NoAction(*target, calls[i].method) + " (its actions are registered by the game's code)"};
   }
   return std::nullopt;
 }
@@ -51,9 +57,7 @@ bool UiActions::Run(const UiCall& call) {
     action->run(*target);
     return true;
   }
-  const ComponentType* type = TypeRegistry::Find(std::type_index(typeid(*target)));
-  Log::Error("UI call on " + target->object().Path() + ": " +
-             (type ? type->name : std::string("the component")) + " has no action \"" + call.method + "\"");
+  Log::Error("UI call on " + target->object().Path() + ": " + NoAction(*target, call.method));
   return false;
 }
 
