@@ -23,7 +23,7 @@ class EnemyAnimation : public ember::Component {
   template <class V>
   void Reflect(V& v) {
     v("sprite", sprite, ember::Required);
-    v("speed", speed, ember::AtLeast(0, 1000));
+    v("speed", speed, ember::Above(0, 1000));  // at 0 it does not pulse
     v("minSize", minSize, ember::Above(0, 100));
     v("maxSize", maxSize, ember::Above(0, 100));
   }

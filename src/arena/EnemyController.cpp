@@ -32,6 +32,12 @@ std::optional<FieldProblem> EnemyController::CheckFields() const {
   return std::nullopt;
 }
 
+std::optional<FieldProblem> EnemyController::CheckPlaced() const {
+  if (object().CompareTag("Enemy")) return std::nullopt;
+  return FieldProblem{
+      "", "an enemy's object is tagged \"Enemy\", which the weapons hurt, found \"" + object().tag + "\""};
+}
+
 namespace {
 // The enemies hurt the object tagged "Player"; pickups go to it.
 [[maybe_unused]] const bool tagKnown = ember::Content::AddKnownTag("Player");

@@ -30,6 +30,12 @@ SceneObject* Entry(const std::vector<Ref<SceneObject>>& list, int index, const c
 }
 }
 
+std::optional<FieldProblem> PlayerController::CheckPlaced() const {
+  if (object().CompareTag("Player")) return std::nullopt;
+  return FieldProblem{
+      "", "the hero's object is tagged \"Player\", which the enemies hurt, found \"" + object().tag + "\""};
+}
+
 void PlayerController::Awake() {
   instance = this;
 }

@@ -3,11 +3,13 @@
 // with the joystick inside the square arena every frame, and owns the run's weapon lists.
 
 #include <glm/vec3.hpp>
+#include <optional>
 #include <vector>
 
 #include "arena/ArenaBounds.h"
 #include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace ember {
 class VariableJoystick;
@@ -47,6 +49,8 @@ class PlayerController : public ember::Component {
   void AddWeapon(Weapon& weaponToAdd);
 
   bool started() const { return 开始; }
+  /// Its object is tagged "Player": the enemies hurt and the pickups go to that tag alone.
+  std::optional<ember::FieldProblem> CheckPlaced() const;
 
   template <class V>
   void Reflect(V& v) {

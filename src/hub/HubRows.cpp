@@ -1,6 +1,7 @@
 #include "hub/HubRows.h"
 
 #include "platform/core/Engine.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -8,7 +9,7 @@ using namespace ember;
 
 std::vector<SceneObject*> FillRows(SceneObject* row, float rowHeight,
                                    const std::vector<std::vector<std::string>>& rows,
-                                   const std::vector<std::string>& columns) {
+                                   std::span<const std::string_view> columns) {
   std::vector<SceneObject*> made;
   if (!row) return made;
   auto* rowRect = row->GetComponent<RectTransform>();
@@ -24,4 +25,23 @@ std::vector<SceneObject*> FillRows(SceneObject* row, float rowHeight,
     made.push_back(&copy);
   }
   return made;
+}
+
+namespace {
+template <class T>
+std::string MissingOf(const SceneObject& row, std::span<const std::string_view> names, const char* kind) {
+  for (std::string_view name : names) {
+    const Transform* cell = row.transform().Find(name);
+    if (!cell || !cell->object().GetComponent<T>())
+      return "the row template has a child \"" + std::string(name) + "\" with " + kind +
+             ", which each row fills";
+  }
+  return {};
+}
+}
+
+std::string MissingCell(const SceneObject& row, std::span<const std::string_view> texts,
+                        std::span<const std::string_view> images) {
+  std::string missing = MissingOf<Text>(row, texts, "a Text");
+  return missing.empty() ? MissingOf<Image>(row, images, "an Image") : missing;
 }

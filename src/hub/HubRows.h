@@ -1,7 +1,9 @@
 #pragma once
 // Lists of the hub's read-only panels: one copy of a row template per entry, stacked downwards.
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/SceneObject.h"
@@ -11,4 +13,10 @@
 /// the child named `columns[i]`. Returns the copies in order (none when `row` is null).
 std::vector<ember::SceneObject*> FillRows(ember::SceneObject* row, float rowHeight,
                                           const std::vector<std::vector<std::string>>& rows,
-                                          const std::vector<std::string>& columns);
+                                          std::span<const std::string_view> columns);
+
+/// What a panel's content check says of its row template: "" when `row` has a child named
+/// each of `texts` with a Text and each of `images` with an Image, else the first one missing.
+/// A cell left out would leave its column blank in every row.
+std::string MissingCell(const ember::SceneObject& row, std::span<const std::string_view> texts,
+                        std::span<const std::string_view> images = {});

@@ -10,6 +10,18 @@ using namespace ember;
 
 EMBER_COMPONENT(功法);
 
+namespace {
+constexpr std::string_view kColumns[] = {"名字", "说明"};
+constexpr std::string_view kIcon[] = {"图标"};
+}
+
+std::optional<FieldProblem> 功法::CheckPlaced() const {
+  if (!行模板) return std::nullopt;
+  if (std::string missing = MissingCell(*行模板, kColumns, kIcon); !missing.empty())
+    return FieldProblem{"行模板", missing};
+  return std::nullopt;
+}
+
 void 功法::Start() {
   std::vector<std::vector<std::string>> rows;
   std::vector<const Weapon*> shown;
@@ -25,9 +37,9 @@ void 功法::Start() {
     rows.push_back({weapon->object().name, levels});
     shown.push_back(weapon.get());
   }
-  std::vector<SceneObject*> made = FillRows(行模板.get(), 行高, rows, {"名字", "说明"});
+  std::vector<SceneObject*> made = FillRows(行模板.get(), 行高, rows, kColumns);
   for (std::size_t i = 0; i < made.size(); ++i)
-    if (Transform* icon = made[i]->transform().Find("图标"))
+    if (Transform* icon = made[i]->transform().Find(kIcon[0]))
       if (auto* image = icon->object().GetComponent<Image>()) image->sprite = shown[i]->icon;
   ReportTaskDone("基础任务_3");
 }

@@ -2,9 +2,11 @@
 // The skills panel: every weapon with its icon and the upgrade of each of its levels.
 // Read-only; opening it completes the task "基础任务_3".
 
+#include <optional>
 #include <vector>
 
 #include "platform/content/Limits.h"
+#include "platform/core/TypeRegistry.h"
 #include "ui/basePanel.h"
 
 class Weapon;
@@ -20,9 +22,12 @@ class 功法 : public basePanel {
   template <class V>
   void Reflect(V& v) {
     v("武器", 武器);
-    v("行模板", 行模板);
+    v("行模板", 行模板, ember::Required);
     v("行高", 行高, ember::Above(0, 10000));
   }
+
+  /// The row template has the cells each row fills.
+  std::optional<ember::FieldProblem> CheckPlaced() const;
 
   void Start() override;
 

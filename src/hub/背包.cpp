@@ -10,13 +10,23 @@ using namespace ember;
 
 EMBER_COMPONENT(背包);
 
+namespace {
+constexpr std::string_view kColumns[] = {"名字", "状态", "数值"};
+}
+
+std::optional<FieldProblem> 背包::CheckPlaced() const {
+  if (!行模板) return std::nullopt;
+  if (std::string missing = MissingCell(*行模板, kColumns); !missing.empty()) return FieldProblem{"行模板", missing};
+  return std::nullopt;
+}
+
 void 背包::Start() {
   const myPlayerModel& profile = saveControl::instance().pm;
   std::vector<std::vector<std::string>> rows;
   for (const PlayerInfo& hero : profile.playerInfos)
     rows.push_back({hero.名字, hero.是否锁定 ? "未解锁" : "已解锁",
                     "生命 " + std::to_string(hero.血量) + "   攻击 " + std::to_string(hero.攻击力)});
-  FillRows(行模板.get(), 行高, rows, {"名字", "状态", "数值"});
+  FillRows(行模板.get(), 行高, rows, kColumns);
   if (属性文本)
     属性文本->text = "属性点　攻击力 " + std::to_string(profile.攻击力) + "　血量 " + std::to_string(profile.血量) +
                  "　移动速度 " + std::to_string(profile.移动速度) + "\n金币 " + std::to_string(profile.金币);

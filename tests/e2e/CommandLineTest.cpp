@@ -158,7 +158,8 @@ TEST(CommandLineTest, DumpDefaultsPrintsTheGamesFieldDefaults) {
   Json defaults = Json::parse(r.out);
   EXPECT_EQ(defaults["components"]["EnemyController"]["chase"]["default"], true);
   EXPECT_EQ(defaults["components"]["SpriteRenderer"]["sortingOrder"]["default"], 0);
-  EXPECT_EQ(defaults["files"][".sfx.json"]["volume"]["default"], 0.5);
+  EXPECT_EQ(defaults["files"][".sfx.json"]["duty"]["default"], 0.5);
+  EXPECT_EQ(defaults["files"][".sfx.json"]["volume"]["required"], true) << "a field without a default";
   const Json& needed = defaults["needed"];
   EXPECT_NE(std::find(needed.begin(), needed.end(), "resources/UI/设置.json"), needed.end())
       << "the files the code loads by path: " << needed.dump();

@@ -92,16 +92,17 @@ TEST_F(PanelTest, AMissingPanelLogsAnErrorAndCallsNothing) {
 }
 
 TEST_F(PanelTest, WidgetsAreFoundByNameAndButtonsRouteToClick) {
-  world.BuildScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"},
+  world.BuildScene(
+      R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"},
       {"type": "CanvasRaycaster"}], "children": [
     {"name": "P", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                                  {"type": "basePanel"}], "children": [
-      {"name": "标签", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "first"}]},
-      {"name": "标签", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "second"}]},
+      {"name": "标签", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "Text", "text": "first"}]},
+      {"name": "标签", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "Text", "text": "second"}]},
       {"name": "开始", "components": [{"type": "RectTransform", "sizeDelta": [300, 120]}, {"type": "Image"},
                                      {"type": "Button"}]}]},
-    {"name": "Chat", "components": [{"type": "RectTransform"}, {"type": "ChatManager"}], "children": [
-      {"name": "按钮", "components": [{"type": "RectTransform", "anchoredPosition": [0, 400]}, {"type": "Image"},
+    {"name": "Chat", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "ChatManager"}], "children": [
+      {"name": "按钮", "components": [{"type": "RectTransform", "anchoredPosition": [0, 400], "sizeDelta": [100, 100]}, {"type": "Image"},
                                      {"type": "Button"}]}]}]}]})");
   world.Step();
   auto* panel = engine().activeScene().Find("Canvas/P", true)->GetComponent<basePanel>();

@@ -27,7 +27,7 @@ constexpr const char* kShop = "Canvas上中下/上/商店(Clone)/面板/";
 constexpr const char* kHubScreen = R"({"objects": [
   {"name": "Canvas", "children": [{"name": "Panel_Heroes", "children": [{"name": "TopBar", "children": [
     {"name": "Status_All", "children": [{"name": "StatusGold", "children": [
-      {"name": "a", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]}]}]}]}]},
+      {"name": "a", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "Text"}]}]}]}]}]}]},
   {"name": "Locks", "children": [{"name": "0"}, {"name": "1"}, {"name": "2"}, {"name": "3"}, {"name": "4"}]},
   {"name": "Heroes", "components": [{"type": "characterSelect",
     "锁列表": ["#Locks/0", "#Locks/1", "#Locks/2", "#Locks/3", "#Locks/4"]}]}]})";

@@ -2,8 +2,8 @@
 // The synthesiser. Sounds are not recorded files: each is a small parameter file
 // `content/resources/<path>.sfx.json` that the synthesiser turns into mono 16-bit PCM at 44 100 Hz.
 //
-// The parameter file (every key optional but the wave, the frequency, a harmony's ratio and an
-// arpeggio's steps; unknown keys are errors):
+// The parameter file (every key optional but the wave, the frequency, the volume, a vibrato's
+// depth, a harmony's ratio and an arpeggio's steps; unknown keys are errors):
 //
 //   {
 //     "about": "enemy hit: short bright blip",  free text
@@ -18,10 +18,11 @@
 //     "fade": 0,               ... falling linearly by this fraction of it (0 held, 1 to silence)
 //     "decay": 0.1,            seconds of falling to silence, on a quadratic curve; above 0
 //                              (a sound cut off at its level clicks)
-//     "volume": 0.5,           peak level, 0 ... 1 (1 is full scale)
+//     "volume": 0.5,           peak level, above 0, at most 1 (1 is full scale)
 //     "lowPass": 0,            Hz cut-off of a one-pole low-pass filter, 0 = off, else 20 ... 20000
-//     "vibrato": { "depth": 0, "rate": 6, "delay": 0 },
-//                              depth in semitones (0 ... 12), rate in Hz, delay in seconds
+//     "vibrato": { "depth": 0.5, "rate": 6, "delay": 0 },
+//                              depth in semitones (above 0, at most 12), rate in Hz (above 0),
+//                              delay in seconds; a sound without "vibrato" has none
 //     "harmony": { "wave": "sine", "ratio": 2, "volume": 0.5, "duty": 0.5 },
 //                              a second tone at `ratio` times the main frequency (0.125 ... 16),
 //                              following its slide, vibrato and arpeggio; mixed as
@@ -61,8 +62,9 @@ struct SoundParameters {
     float delay = 0.0f;
     template <class V>
     void Reflect(V& v) {
-      v("depth", depth);
-      v("rate", rate);
+      // A vibrato given in a file moves the pitch: at depth 0 or rate 0 it does nothing.
+      v("depth", depth, Required(Above(0, 12)));
+      v("rate", rate, Above(0, 50));
       v("delay", delay);
     }
   };
@@ -118,7 +120,8 @@ struct SoundParameters {
     v("sustain", sustain);
     v("fade", fade);
     v("decay", decay, Above(0, 10));
-    v("volume", volume);
+    // No level suits every sound: the mix of sounds and music rests on each one's.
+    v("volume", volume, Required);
     v("lowPass", lowPass);
     v("vibrato", vibrato);
     v("harmony", harmony);

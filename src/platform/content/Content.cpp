@@ -431,6 +431,12 @@ struct Content::Builder {
       ctx.SwapPath(std::move(savedPath));
       ctx.SetScope(savedScope);
     } else {
+      // References and lookups find objects by their path of names: a name left out would
+      // give every such object the same one.
+      if (!def.contains("name")) {
+        ctx.Push("name");
+        ctx.Fail("required field left out");
+      }
       object = std::make_unique<SceneObject>("GameObject");
     }
 
@@ -474,7 +480,8 @@ struct Content::Builder {
     for (const PlacedCheck& placed : placedChecks)
       if (std::optional<FieldProblem> problem =
               TypeRegistry::Of(*placed.component).checkPlaced(*placed.component))
-        throw ContentError(placed.file, placed.where + "/" + problem->field,
+        throw ContentError(placed.file,
+                           problem->field.empty() ? placed.where : placed.where + "/" + problem->field,
                            problem->message + " (on the object \"" + placed.object + "\")");
     placedChecks.clear();
   }

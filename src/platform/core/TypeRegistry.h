@@ -58,6 +58,7 @@ class RefRemap {
 /// what it must hold. Components state such rules in `std::optional<FieldProblem> CheckFields()
 /// const`, beside their field list; the content loader reports them as content errors.
 struct FieldProblem {
+  /// Empty for a rule on the component as a whole.
   std::string field;
   std::string message;
 };

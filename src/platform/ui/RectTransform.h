@@ -75,7 +75,9 @@ class RectTransform : public Component {
     v("anchorMin", anchorMin, Between(0, 1));
     v("anchorMax", anchorMax, Between(0, 1));
     v("anchoredPosition", anchoredPosition, Between(-1e5, 1e5));
-    v("sizeDelta", sizeDelta, Between(-1e5, 1e5));
+    // No default size suits every element: a left-out size drew a stretched label 100 units
+    // past its parent.
+    v("sizeDelta", sizeDelta, Required(Between(-1e5, 1e5)));
     v("pivot", pivot, Between(0, 1));
   }
   /// The anchors' upper corner is not below their lower one; where they meet on an axis,

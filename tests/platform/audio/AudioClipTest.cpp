@@ -26,7 +26,7 @@ class AudioClipTest : public ::testing::Test {
   AudioClipTest() {
     Write(
         dir / "resources/SFX/blip.sfx.json",
-        R"({"about": "test blip", "wave": "triangle", "frequency": 660, "attack": 0.005, "sustain": 0.085, "decay": 0.01,
+        R"({"about": "test blip", "wave": "triangle", "frequency": 660, "volume": 0.5, "attack": 0.005, "sustain": 0.085, "decay": 0.01,
               "arpeggio": {"steps": [0, 7]}})");
     content = std::make_unique<Content>(dir.path());
   }
@@ -74,26 +74,43 @@ TEST_F(AudioClipTest, BadParameterFilesNameTheFileThePlaceAndTheProblem) {
     const char* text;
     const char* expected;
   } cases[] = {
-      {R"({"wave": "square", "frequncy": 440})", "resources/SFX/bad.sfx.json: unknown field \"frequncy\""},
-      {R"({"wave": "organ"})", "resources/SFX/bad.sfx.json: /wave: expected one of square, saw, sine"},
-      {R"({"frequency": "high"})", "resources/SFX/bad.sfx.json: /frequency: expected a number"},
-      {R"({"wave": "sine", "decay": 0.2})", "resources/SFX/bad.sfx.json: /frequency: required field left out"},
-      {R"({"frequency": 5})", "resources/SFX/bad.sfx.json: /frequency: 5 is outside 20 ... 20000"},
-      {R"({"vibrato": {"depth": 30}})", "resources/SFX/bad.sfx.json: /vibrato/depth: 30 is outside 0 ... 12"},
-      {R"({"arpeggio": {"steps": [0, 99]}})", "resources/SFX/bad.sfx.json: /arpeggio/steps/1: 99 is outside"},
-      {R"({"harmony": {"ratio": 40}})",
+      {R"({"volume": 0.5, "wave": "square", "frequncy": 440})",
+       "resources/SFX/bad.sfx.json: unknown field \"frequncy\""},
+      {R"({"volume": 0.5, "wave": "organ"})",
+       "resources/SFX/bad.sfx.json: /wave: expected one of square, saw, sine"},
+      {R"({"volume": 0.5, "frequency": "high"})",
+       "resources/SFX/bad.sfx.json: /frequency: expected a number"},
+      {R"({"volume": 0.5, "wave": "sine", "decay": 0.2})",
+       "resources/SFX/bad.sfx.json: /frequency: required field left out"},
+      {R"({"volume": 0.5, "frequency": 5})",
+       "resources/SFX/bad.sfx.json: /frequency: 5 is outside 20 ... 20000"},
+      {R"({"volume": 0.5, "vibrato": {"depth": 30}})",
+       "resources/SFX/bad.sfx.json: /vibrato/depth: expected a number above 0 and at most 12"},
+      {R"({"volume": 0.5, "arpeggio": {"steps": [0, 99]}})",
+       "resources/SFX/bad.sfx.json: /arpeggio/steps/1: 99 is outside"},
+      {R"({"volume": 0.5, "harmony": {"ratio": 40}})",
        "resources/SFX/bad.sfx.json: /harmony/ratio: expected a number from 0.125 to 16"},
       // A harmony or an arpeggio given is heard: without its ratio or steps, or at volume 0, it is not.
-      {R"({"harmony": {"wave": "sine", "volume": 0.3}})",
+      {R"({"volume": 0.5, "harmony": {"wave": "sine", "volume": 0.3}})",
        "resources/SFX/bad.sfx.json: /harmony/ratio: required field left out"},
-      {R"({"harmony": {"ratio": 2, "volume": 0}})",
+      {R"({"volume": 0.5, "harmony": {"ratio": 2, "volume": 0}})",
        "resources/SFX/bad.sfx.json: /harmony/volume: 0 is silent"},
-      {R"({"arpeggio": {"interval": 0.05}})",
+      {R"({"volume": 0.5, "arpeggio": {"interval": 0.05}})",
        "resources/SFX/bad.sfx.json: /arpeggio/steps: required field left out"},
+      // A vibrato given moves the pitch.
+      {R"({"volume": 0.5, "vibrato": {"rate": 5}})",
+       "resources/SFX/bad.sfx.json: /vibrato/depth: required field left out"},
+      {R"({"volume": 0.5, "vibrato": {"depth": 0.5, "rate": 0}})",
+       "resources/SFX/bad.sfx.json: /vibrato/rate: expected a number above 0"},
+      // No level suits every sound.
+      {R"({"wave": "sine", "frequency": 440})",
+       "resources/SFX/bad.sfx.json: /volume: required field left out"},
       // A sound that jumps to or from its level clicks.
-      {R"({"attack": 0, "sustain": 0.1})", "resources/SFX/bad.sfx.json: /attack: expected a number above 0"},
-      {R"({"sustain": 0.1, "decay": 0})", "resources/SFX/bad.sfx.json: /decay: expected a number above 0"},
-      {R"({"attack": 6, "sustain": 6})", "attack + sustain + decay is 12.1 s"},
+      {R"({"volume": 0.5, "attack": 0, "sustain": 0.1})",
+       "resources/SFX/bad.sfx.json: /attack: expected a number above 0"},
+      {R"({"volume": 0.5, "sustain": 0.1, "decay": 0})",
+       "resources/SFX/bad.sfx.json: /decay: expected a number above 0"},
+      {R"({"volume": 0.5, "attack": 6, "sustain": 6})", "attack + sustain + decay is 12.1 s"},
       {R"({"volume": 0})", "resources/SFX/bad.sfx.json: /volume: 0 is silent"},
       {R"({"volume": 0.5,})", "resources/SFX/bad.sfx.json: line 1, column 16: syntax error"},
       {R"([1, 2])", "resources/SFX/bad.sfx.json: expected an object, found a list"},

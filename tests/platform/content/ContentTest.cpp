@@ -304,6 +304,30 @@ TEST_F(ContentTest, ValuesOutsideTheirLimitsAreErrorsNamingTheFileAndThePlace) {
       {"an empty name",
        R"(object:{"name": ""})",
        {"scenes/S.json: /objects/0/name: an object's name is not empty and has no '/', found \"\""}},
+      {"a name left out",
+       R"(object:{"tag": "Untagged"})",
+       {"scenes/S.json: /objects/0/name: required field left out"}},
+      {"a rectangle without its size",
+       R"(object:{"name": "A", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]}]})",
+       {at + "sizeDelta: required field left out"}},
+      {"an enemy that the weapons do not hurt",
+       R"(object:{"name": "A", "components": [{"type": "EnemyController", "moveSpeed": 1, "damage": 1}]})",
+       {"scenes/S.json: /objects/0/components/0: an enemy's object is tagged \"Enemy\", which the weapons "
+        "hurt, "
+        "found \"Untagged\" (on the object \"A\")"}},
+      {"a hero that the enemies do not hurt",
+       R"(object:{"name": "A", "tag": "Enemy", "components": [{"type": "PlayerController", "moveSpeed": 1}]})",
+       {"scenes/S.json: /objects/0/components/0: the hero's object is tagged \"Player\", which the enemies "
+        "hurt, "
+        "found \"Enemy\""}},
+      {"a pulse that does not pulse",
+       R"(object:{"name": "A", "components": [{"type": "EnemyAnimation", "sprite": "#A", "speed": 0}]})",
+       {at + "speed: expected a number above 0"}},
+      {"a row template without one of its cells",
+       R"(object:{"name": "A", "components": [{"type": "背包", "行模板": "#A/行"}],
+         "children": [{"name": "行", "children": [{"name": "名字", "components": [{"type": "Text"}]},
+                                                  {"name": "状态 ", "components": [{"type": "Text"}]}]}]})",
+       {at + "行模板: the row template has a child \"状态\" with a Text, which each row fills"}},
       {"an unknown tag",
        R"(object:{"name": "A", "tag": "Playr"})",
        {"scenes/S.json: /objects/0/tag: unknown tag \"Playr\" (tags: Untagged"}},
@@ -317,7 +341,7 @@ TEST_F(ContentTest, ValuesOutsideTheirLimitsAreErrorsNamingTheFileAndThePlace) {
        R"(object:{"name": "A", "components": [{"type": "Animator", "clips": [{"name": "Idle"}], "defaultClip": "Jump"}]})",
        {at + "defaultClip: no clip \"Jump\" (clips: Idle)"}},
       {"anchors upside down",
-       R"(object:{"name": "A", "components": [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [1, 0]}]})",
+       R"(object:{"name": "A", "components": [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [1, 0], "sizeDelta": [0, 0]}]})",
        {at + "anchorMax/1: the anchors' upper corner is at least anchorMin's 0.5, found 0"}},
       {"a drawn element of no size",
        R"(object:{"name": "A", "components": [{"type": "RectTransform", "sizeDelta": [0, 40]}, {"type": "Image"}]})",
@@ -337,10 +361,12 @@ TEST_F(ContentTest, ValuesOutsideTheirLimitsAreErrorsNamingTheFileAndThePlace) {
        {at + "text: required field left out (on the object \"A\")"}},
       {"a particle effect that emits nothing",
        R"(object:{"name": "A", "components": [{"type": "ParticleEffect", "looping": false, "duration": 0}]})",
-       {at + "duration: an effect without a burst that does not loop emits for its duration: above 0, found 0"}},
+       {at +
+        "duration: an effect without a burst that does not loop emits for its duration: above 0, found 0"}},
       {"a window whose group with an image has no image",
        R"(object:{"name": "A", "components": [{"type": "SimpleModalWindow", "有图标": "#A/With"}], "children": [{"name": "With"}]})",
-       {at + "有图标: the group with an image holds a child \"Image\" with an Image", "(on the object \"A\")"}},
+       {at + "有图标: the group with an image holds a child \"Image\" with an Image",
+        "(on the object \"A\")"}},
       {"a button's call without its target",
        R"(object:{"name": "A", "components": [{"type": "Button", "onClick": {"calls": [{"method": "Close"}]}}]})",
        {at + "onClick/calls/0/target: required field left out (on the object \"A\")"}},
@@ -389,12 +415,12 @@ TEST_F(ContentTest, ValuesOutsideTheirLimitsAreErrorsNamingTheFileAndThePlace) {
   Load(
       R"({"objects": [{"name": "A", "components": [{"type": "SpriteRenderer"}, {"type": "Animator", "clips": [{"name": "Idle"}]}]},
     {"name": "Pin", "components": [{"type": "RectTransform", "sizeDelta": [0, 0]}]},
-    {"name": "S", "components": [{"type": "RectTransform"}, {"type": "Slider", "fillRect": "#S/Fill:RectTransform"}],
+    {"name": "S", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "Slider", "fillRect": "#S/Fill:RectTransform"}],
      "children": [{"name": "Fill", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1], "sizeDelta": [0, 0]}, {"type": "Image"}]}]},
     {"name": "P", "components": [{"type": "SpriteRenderer"}, {"type": "PixelCharacter",
       "clips": [{"name": "idle"}, {"name": "idle_arm", "renderer": "#P/Arm:SpriteRenderer"}]}],
      "children": [{"name": "Arm", "components": [{"type": "SpriteRenderer"}]}]},
-    {"name": "E", "components": [{"type": "EnemyController", "chase": false, "moveSpeed": 0, "damage": 1}]}]})");
+    {"name": "E", "tag": "Enemy", "components": [{"type": "EnemyController", "chase": false, "moveSpeed": 0, "damage": 1}]}]})");
   EXPECT_NE(Find("Arm"), nullptr);
   // An override gives only what it changes: the template gave the required fields.
   Load(R"({"objects": [{"template": "Home", "name": "H", "layer": 1, "overrides": {"Needy": {"speed": 2}}},

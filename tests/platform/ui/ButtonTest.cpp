@@ -72,7 +72,8 @@ TEST_F(ButtonTest, OverlayBlocksUnlessItLetsPressesThrough) {
       {"a disabled image", R"({"type": "Image"})",
        [](SceneObject& o) { o.GetComponent<Image>()->SetEnabled(false); }, false},
       {"a text", R"({"type": "Text", "text": "提示"})", nullptr, false},
-      {"a panel with nothing to hit", R"({"type": "RectTransform"})", nullptr, false},
+      {"a panel with nothing to hit", R"({"type": "RectTransform", "sizeDelta": [100, 100]})", nullptr,
+       false},
   };
   for (const Case& c : cases) {
     Build(CanvasScene("[" + ButtonJson("Button") + R"(, {"name": "Overlay", "components": [)" +
@@ -132,7 +133,7 @@ TEST_F(ButtonTest, ClickNeedsDownAndUpOnTheSameButton) {
   for (const Case& c : cases) {
     Build(CanvasScene("[" + ButtonJson("Button") + R"(, {"name": "Other", "components": [
         {"type": "RectTransform", "anchoredPosition": [0, -640], "sizeDelta": [400, 200]}, {"type": "Image"}, {"type": "Button"}]},
-        {"name": "Panel", "active": false, "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
+        {"name": "Panel", "active": false, "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [100, 100]},
         {"type": "Image"}]}])"));
     CountClicks();
     for (const Step& s : c.steps) {

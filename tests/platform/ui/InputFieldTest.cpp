@@ -15,7 +15,7 @@ class InputFieldTest : public UiTest {
          "placeholder": "#Canvas/Field/Placeholder:Text"}],
        "children": [{"name": "Text", "components": [{"type": "Text"}]},
                     {"name": "Placeholder", "components": [{"type": "Text", "text": "输这里"}]}]},
-      {"name": "Elsewhere", "components": [{"type": "RectTransform", "anchoredPosition": [0, -700]}, {"type": "Image"}]}
+      {"name": "Elsewhere", "components": [{"type": "RectTransform", "anchoredPosition": [0, -700], "sizeDelta": [100, 100]}, {"type": "Image"}]}
     ])"));
     field = &Get<InputField>("Canvas/Field");
     field->onValueChanged.AddListener([this](const std::string& t) { events.push_back("changed " + t); });
