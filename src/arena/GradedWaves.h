@@ -70,7 +70,7 @@ class GradedWaves : public ember::Component {
     v("waves", waves);
     v("bosses", bosses);
     v("eliteHealth", eliteHealth, ember::Above(0, 1e6));
-    v("eliteExp", eliteExp, ember::AtLeast(0, 1e6));
+    v("eliteExp", eliteExp, ember::Above(0, 1e6));  // an elite's gem is worth something
     v("eliteScale", eliteScale, ember::Above(0, 100));
     v("eliteTint", eliteTint);
   }

@@ -17,6 +17,7 @@ class 背包 : public basePanel {
   /// A row for one hero (inactive in content), copied once per hero under its own parent.
   /// Its children "名字", "状态" and "数值" carry the Texts of the row's columns.
   ember::Ref<ember::SceneObject> 行模板;
+  /// Shows the attribute points bought and the gold.
   ember::Ref<ember::Text> 属性文本;
   /// Canvas units from one row to the next, downwards.
   float 行高 = 150.0f;
@@ -24,7 +25,7 @@ class 背包 : public basePanel {
   template <class V>
   void Reflect(V& v) {
     v("行模板", 行模板, ember::Required);
-    v("属性文本", 属性文本);
+    v("属性文本", 属性文本, ember::Required);
     v("行高", 行高, ember::Above(0, 10000));
   }
 

@@ -19,6 +19,13 @@ namespace {
 [[maybe_unused]] const bool tagKnown = ember::Content::AddKnownTag("Enemy");
 }
 
+std::optional<FieldProblem> TouchesByTrigger(const Component& hurter) {
+  const auto* collider = hurter.GetComponent<Collider2D>();
+  if (collider && collider->isTrigger()) return std::nullopt;
+  return FieldProblem{"", collider ? "its object's collider is a trigger (\"isTrigger\": true): the enemies' bodies are solid"
+                                   : "its object carries a trigger collider, through which it touches the enemies"};
+}
+
 void EnemyDamager::Start() {
   保存时间 = lifeTime;
   初始大小 = transform().localScale();

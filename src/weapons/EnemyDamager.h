@@ -5,13 +5,20 @@
 // its fields (their SetStats writes into the template area).
 
 #include <glm/vec3.hpp>
+#include <optional>
 #include <vector>
 
 #include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 
 class EnemyController;
 class Weapon;
+
+/// The content rule of a component that hurts the enemies it touches: its object carries a
+/// trigger collider. The enemies' bodies are solid, so a contact with them is seen only through
+/// a trigger; a solid area would push them about and hurt none.
+std::optional<ember::FieldProblem> TouchesByTrigger(const ember::Component& hurter);
 
 class EnemyDamager : public ember::Component {
  public:
@@ -51,6 +58,8 @@ class EnemyDamager : public ember::Component {
 
   const std::vector<ember::Ref<EnemyController>>& enemiesInRange() const { return enemiesInRange_; }
   glm::vec3 initialSize() const { return 初始大小; }
+
+  std::optional<ember::FieldProblem> CheckPlaced() const { return TouchesByTrigger(*this); }
 
   template <class V>
   void Reflect(V& v) {

@@ -19,13 +19,14 @@ struct WeaponStats {
 
   template <class V>
   void Reflect(V& v) {
+    // A level states each of its numbers: a default would be a number no weapon was tuned for.
     v("id", id, ember::Between(0, 1000));
-    v("speed", speed, ember::AtLeast(0, 1e6));
-    v("damage", damage, ember::Above(0, 1e6));
-    v("range", range, ember::Above(0, 1e6));
-    v("timeBetweenAttacks", timeBetweenAttacks, ember::Above(0, 1e6));
-    v("amount", amount, ember::Above(0, 100));
-    v("duration", duration, ember::Above(0, 1e6));
+    v("speed", speed, ember::Required(ember::AtLeast(0, 1e6)));
+    v("damage", damage, ember::Required(ember::Above(0, 1e6)));
+    v("range", range, ember::Required(ember::Above(0, 1e6)));
+    v("timeBetweenAttacks", timeBetweenAttacks, ember::Required(ember::Above(0, 1e6)));
+    v("amount", amount, ember::Required(ember::Above(0, 100)));
+    v("duration", duration, ember::Required(ember::Above(0, 1e6)));
     v("upgradeText", upgradeText);
   }
 };

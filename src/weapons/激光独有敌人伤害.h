@@ -3,8 +3,7 @@
 // `damageAmount`, without knock-back. An enemy standing inside is not hurt again until it
 // leaves and comes back.
 
-#include "platform/content/Limits.h"
-#include "platform/core/SceneObject.h"
+#include "weapons/EnemyDamager.h"
 
 class Weapon;
 
@@ -15,6 +14,7 @@ class 激光独有敌人伤害 : public ember::Component {
   ember::Ref<Weapon> weapon;
 
   void OnTriggerEnter2D(ember::Collider2D& other) override;
+  std::optional<ember::FieldProblem> CheckPlaced() const { return TouchesByTrigger(*this); }
 
   template <class V>
   void Reflect(V& v) {

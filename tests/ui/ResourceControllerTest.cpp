@@ -21,7 +21,7 @@ void Write(const std::filesystem::path& file, const std::string& text) {
 }
 
 std::string Pix(int width) {
-  return R"({"pixelsPerUnit": 32, "palette": {".": "transparent", "k": "#000000"}, "rows": [")" +
+  return R"({"pixelsPerUnit": 32, "palette": {"k": "#000000"}, "rows": [")" +
          std::string(width, 'k') + "\"]}";
 }
 

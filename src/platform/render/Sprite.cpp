@@ -47,6 +47,7 @@ struct PixReader {
   std::string& error;
   std::array<Rgba, 128> palette{};
   std::array<bool, 128> known{};
+  std::array<bool, 128> used{};
   std::string keys;
   float pixelsPerUnit = 32.0f;
   glm::vec2 pivot{0.5f};
@@ -101,6 +102,7 @@ struct PixReader {
         if (c >= 128 || !known[c])
           return Fail(rowPlace + ", column " + std::to_string(x + 1),
                       Printable(c) + " is not in the palette (keys: " + keys + ")");
+        used[c] = true;
         const Rgba& p = palette[c];
         data->rgba.insert(data->rgba.end(), {p.r, p.g, p.b, p.a});
       }
@@ -112,6 +114,13 @@ struct PixReader {
                                 " x " + std::to_string(data->height) + " texels");
     out.frames.push_back({frameName, Sprite::FromData(std::move(data))});
     return true;
+  }
+
+  /// A colour that no texel uses is dead data, most likely a frame edited without its palette.
+  void WarnUnusedColours() const {
+    for (std::size_t c = 0; c < known.size(); ++c)
+      if (known[c] && !used[c])
+        Log::Warning(label + ": palette/" + std::string(1, static_cast<char>(c)) + ": no texel uses this colour");
   }
 };
 
@@ -255,7 +264,11 @@ bool ParsePix(std::string_view text, const std::string& label, const std::string
   auto frames = j.find("frames");
   if ((rows == j.end()) == (frames == j.end()))
     return reader.Fail("", "expected either \"rows\" or \"frames\"");
-  if (rows != j.end()) return reader.ReadGrid(*rows, "", "rows", out);
+  if (rows != j.end()) {
+    if (!reader.ReadGrid(*rows, "", "rows", out)) return false;
+    reader.WarnUnusedColours();
+    return true;
+  }
   if (!frames->is_object() || frames->empty())
     return reader.Fail("frames", "expected an object of named row lists, found " + frames->dump());
   for (auto& [name, grid] : frames->items()) {
@@ -263,6 +276,7 @@ bool ParsePix(std::string_view text, const std::string& label, const std::string
       return reader.Fail("frames", "a frame name is not empty and has no ':', found \"" + name + "\"");
     if (!reader.ReadGrid(grid, name, "frame \"" + name + "\"", out)) return false;
   }
+  reader.WarnUnusedColours();
   return true;
 }
 

@@ -24,7 +24,7 @@ struct TimelineEvent {
   template <class V>
   void Reflect(V& v) {
     v("time", time, AtLeast(0, 3600));
-    v("call", call);
+    v("call", call, Required);  // an event without one does nothing
   }
 };
 

@@ -8,6 +8,7 @@
 #include "platform/content/Content.h"
 #include "platform/content/Reflect.h"
 #include "platform/core/Core.h"
+#include "platform/core/Log.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "support/TempDir.h"
@@ -55,6 +56,22 @@ TEST(PixFormat, ReadsFramesTexelsAndPlacement) {
   ASSERT_EQ(sheet.frames.size(), 1u);
   EXPECT_EQ(sheet.frames[0].sprite.path(), "one") << "a single grid is the file's own sprite";
   EXPECT_EQ(sheet.frames[0].sprite.pixelsPerUnit(), 32.0f);
+}
+
+// A colour no texel uses loads, with a warning naming the file and the key; kHero uses all its own.
+TEST(PixFormat, WarnsAboutAColourThatNoTexelUses) {
+  LogCapture log;
+  PixSheet sheet;
+  std::string error;
+  ASSERT_TRUE(ParsePix(kHero, "Art/hero.pix", "Art/hero", sheet, error)) << error;
+  ASSERT_TRUE(ParsePix(R"({"pixelsPerUnit": 8, "palette": {"k": "#000000", "x": "#ff0000"}, "rows": ["kk"]})",
+                       "Art/spare.pix", "Art/spare", sheet, error))
+      << error;
+  std::vector<std::string> warnings;
+  for (const LogCapture::Line& line : log.Lines())
+    if (line.level == LogLevel::Warning) warnings.push_back(line.text);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0], "Art/spare.pix: palette/x: no texel uses this colour");
 }
 
 TEST(PixFormat, ErrorsNameTheFileFrameRowAndColumn) {
