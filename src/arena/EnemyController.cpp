@@ -32,6 +32,16 @@ std::optional<FieldProblem> EnemyController::CheckFields() const {
   return std::nullopt;
 }
 
+std::optional<FieldProblem> SpawnsAnEnemy(const SceneObject* enemy, const std::string& field, bool boss) {
+  if (!enemy) return std::nullopt;
+  const auto* controller = enemy->GetComponent<EnemyController>();
+  if (!controller)
+    return FieldProblem{field, "the enemy \"" + enemy->name + "\" carries an EnemyController, which moves, hurts and kills it"};
+  if (boss && controller->品级 != 怪物品级::BOSS)
+    return FieldProblem{field, "a boss's enemy is of grade BOSS (its bar and its chest), \"" + enemy->name + "\" is not"};
+  return std::nullopt;
+}
+
 std::optional<FieldProblem> EnemyController::CheckPlaced() const {
   if (object().CompareTag("Enemy")) return std::nullopt;
   return FieldProblem{

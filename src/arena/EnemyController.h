@@ -30,6 +30,11 @@ class HitFlash;
 
 class Weapon;
 
+/// A spawner's content rule for the template it spawns at `field`: it carries an EnemyController
+/// (one without would neither move, hurt nor die), and a boss's is of grade BOSS when `boss`.
+std::optional<ember::FieldProblem> SpawnsAnEnemy(const ember::SceneObject* enemy, const std::string& field,
+                                                 bool boss = false);
+
 class EnemyController : public ember::Component {
  public:
   /// The enemy's own body; taken from its object at the start step.

@@ -18,6 +18,13 @@ using namespace ember;
 
 EMBER_COMPONENT(EnemySpawner);
 
+std::optional<FieldProblem> EnemySpawner::CheckPlaced() const {
+  for (std::size_t i = 0; i < waves.size(); ++i)
+    if (auto problem = SpawnsAnEnemy(waves[i].enemyToSpawn.get(), "waves/" + std::to_string(i) + "/enemyToSpawn"))
+      return problem;
+  return std::nullopt;
+}
+
 void EnemySpawner::Start() {
   if (PlayerHealthController* hero = PlayerHealthController::instance.get()) target_ = hero->object();
   currentWave_ = -1;

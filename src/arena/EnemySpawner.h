@@ -17,11 +17,13 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
 #include <vector>
 
 #include "arena/WaveInfo.h"
 #include "platform/content/Limits.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 
 class EnemySpawner : public ember::Component {
  public:
@@ -48,6 +50,9 @@ class EnemySpawner : public ember::Component {
   int currentWave() const { return currentWave_; }
   float waveCounter() const { return waveCounter_; }
   float spawnCounter() const { return spawnCounter_; }
+
+  /// Each wave spawns an enemy.
+  std::optional<ember::FieldProblem> CheckPlaced() const;
 
   template <class V>
   void Reflect(V& v) {

@@ -26,6 +26,17 @@ std::optional<FieldProblem> GradedWaves::CheckFields() const {
   return std::nullopt;
 }
 
+std::optional<FieldProblem> GradedWaves::CheckPlaced() const {
+  for (std::size_t i = 0; i < waves.size(); ++i)
+    if (auto problem = SpawnsAnEnemy(waves[i].enemyToSpawn.get(), "waves/" + std::to_string(i) + "/enemyToSpawn"))
+      return problem;
+  for (std::size_t i = 0; i < bosses.size(); ++i)
+    if (auto problem =
+            SpawnsAnEnemy(bosses[i].enemyToSpawn.get(), "bosses/" + std::to_string(i) + "/enemyToSpawn", true))
+      return problem;
+  return std::nullopt;
+}
+
 void GradedWaves::Start() {
   spawner_ = FindObjectOfType<EnemySpawner>();
   counters_.assign(waves.size(), 0.0f);

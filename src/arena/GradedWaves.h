@@ -76,6 +76,8 @@ class GradedWaves : public ember::Component {
   }
   /// A wave ends after it starts: one whose `to` is not past its `from` never spawns.
   std::optional<ember::FieldProblem> CheckFields() const;
+  /// Each wave and boss spawns an enemy; a boss's is of grade BOSS.
+  std::optional<ember::FieldProblem> CheckPlaced() const;
 
  private:
   ember::Ref<EnemySpawner> spawner_;

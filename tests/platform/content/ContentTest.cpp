@@ -315,6 +315,13 @@ TEST_F(ContentTest, ValuesOutsideTheirLimitsAreErrorsNamingTheFileAndThePlace) {
        {"scenes/S.json: /objects/0/components/0: an enemy's object is tagged \"Enemy\", which the weapons "
         "hurt, "
         "found \"Untagged\" (on the object \"A\")"}},
+      {"a wave of something that is not an enemy",
+       R"(object:{"name": "A", "components": [{"type": "GradedWaves", "waves": [{"enemyToSpawn": "#A", "from": 0, "timeBetweenSpawns": 1}]}]})",
+       {at + "waves/0/enemyToSpawn: the enemy \"A\" carries an EnemyController"}},
+      {"a boss that is not of grade BOSS",
+       R"(object:{"name": "A", "components": [{"type": "GradedWaves", "bosses": [{"enemyToSpawn": "#E", "at": 5}]}]},
+         {"name": "E", "tag": "Enemy", "components": [{"type": "EnemyController", "moveSpeed": 1, "damage": 1}]})",
+       {at + "bosses/0/enemyToSpawn: a boss's enemy is of grade BOSS (its bar and its chest), \"E\" is not"}},
       {"a hero that the enemies do not hurt",
        R"(object:{"name": "A", "tag": "Enemy", "components": [{"type": "PlayerController", "moveSpeed": 1}]})",
        {"scenes/S.json: /objects/0/components/0: the hero's object is tagged \"Player\", which the enemies "
