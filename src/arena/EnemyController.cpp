@@ -15,6 +15,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "pool/PoolResourceManager.h"
 #include "progression/CoinController.h"
+#include "progression/CoinPickup.h"
 #include "progression/ExperienceLevelController.h"
 #include "progression/SFXManager.h"
 #include "weapons/DamageLedger.h"
@@ -43,9 +44,12 @@ std::optional<FieldProblem> SpawnsAnEnemy(const SceneObject* enemy, const std::s
 }
 
 std::optional<FieldProblem> EnemyController::CheckPlaced() const {
-  if (object().CompareTag("Enemy")) return std::nullopt;
-  return FieldProblem{
-      "", "an enemy's object is tagged \"Enemy\", which the weapons hurt, found \"" + object().tag + "\""};
+  if (!object().CompareTag("Enemy"))
+    return FieldProblem{
+        "", "an enemy's object is tagged \"Enemy\", which the weapons hurt, found \"" + object().tag + "\""};
+  if (const SceneObject* drop = chest.get(); drop && !drop->GetComponent<CoinPickup>())
+    return FieldProblem{"chest", "the chest \"" + drop->name + "\" carries a CoinPickup, the coins it holds"};
+  return std::nullopt;
 }
 
 namespace {

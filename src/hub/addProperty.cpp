@@ -66,6 +66,14 @@ void addProperty::播放广告() {
   RewardAdScript::instance().ShowRewardAD("金币");
 }
 
+std::optional<FieldProblem> addProperty::CheckPlaced() const {
+  static constexpr std::string_view kButtons[] = {"关闭", "看广告"};
+  if (auto problem = HasButtons(kButtons)) return problem;
+  std::vector<std::string_view> sold(std::begin(kAttributeButtons), std::end(kAttributeButtons));
+  for (int i = kFirstHeroPurchase; i <= kLastHeroPurchase; ++i) sold.push_back(characterSelect::HeroName(HeroOf(i)));
+  return HasButtons(sold);
+}
+
 void addProperty::Click(const std::string& 名称) {
   if (名称 == "关闭") {
     关闭();

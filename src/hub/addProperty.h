@@ -46,6 +46,8 @@ class addProperty : public basePanel {
   void 加数据(int i);
   /// Shows a rewarded advert for 100 gold.
   void 播放广告();
+  /// The buttons its Click acts on are there.
+  std::optional<ember::FieldProblem> CheckPlaced() const;
 
  protected:
   void Click(const std::string& 名称) override;

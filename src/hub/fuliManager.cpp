@@ -200,6 +200,11 @@ void fuliManager::点赞() {
   OpenLink("review");
 }
 
+std::optional<FieldProblem> fuliManager::CheckPlaced() const {
+  static constexpr std::string_view kButtons[] = {"关闭", "兑换", "打开哔哩哔哩", "打开扣扣", "打开Tovrin", "下载Tovrin", "点赞"};
+  return HasButtons(kButtons);
+}
+
 void fuliManager::Click(const std::string& 名称) {
   if (名称 == "关闭")
     关闭();

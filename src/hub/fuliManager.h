@@ -78,6 +78,8 @@ class fuliManager : public basePanel {
   /// The start-up check of the settings the panel reads: throws ContentError naming `file` and
   /// the key when the gift codes or one of the link buttons' addresses would be refused in play.
   static void CheckSettings(const ember::Json& settings, const std::string& file);
+  /// The buttons its Click acts on are there.
+  std::optional<ember::FieldProblem> CheckPlaced() const;
 
  protected:
   void Click(const std::string& 名称) override;

@@ -16,10 +16,11 @@ constexpr std::string_view kIcon[] = {"图标"};
 }
 
 std::optional<FieldProblem> 功法::CheckPlaced() const {
-  if (!行模板) return std::nullopt;
+  static constexpr std::string_view kButtons[] = {"关闭"};
+  if (!行模板) return HasButtons(kButtons);
   if (std::string missing = MissingCell(*行模板, kColumns, kIcon); !missing.empty())
     return FieldProblem{"行模板", missing};
-  return std::nullopt;
+  return HasButtons(kButtons);
 }
 
 void 功法::Start() {

@@ -26,7 +26,7 @@ class 功法 : public basePanel {
     v("行高", 行高, ember::Above(0, 10000));
   }
 
-  /// The row template has the cells each row fills.
+  /// The row template has the cells each row fills, and the close button is there.
   std::optional<ember::FieldProblem> CheckPlaced() const;
 
   void Start() override;

@@ -11,6 +11,11 @@ using namespace ember;
 
 EMBER_COMPONENT(地图面板);
 
+std::optional<FieldProblem> 地图面板::CheckPlaced() const {
+  static constexpr std::string_view kButtons[] = {"关闭", "进入战斗"};
+  return HasButtons(kButtons);
+}
+
 void 地图面板::Click(const std::string& 名称) {
   // On the hub's hero screen the panel is its map step: back goes to the heroes, and the way
   // into the arena fades out first.

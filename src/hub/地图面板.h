@@ -12,6 +12,8 @@ class 地图面板 : public basePanel {
   void Reflect(V& v) {
     v("战斗场景", 战斗场景);
   }
+  /// The buttons its Click acts on are there.
+  std::optional<ember::FieldProblem> CheckPlaced() const;
 
  protected:
   void Click(const std::string& 名称) override;

@@ -79,6 +79,12 @@ void 大厅::OpenSettings() {
   settings_->SetActive(true);
 }
 
+std::optional<FieldProblem> 大厅::CheckPlaced() const {
+  // The bar's buttons; the maps (秘境) are reached through the hero screen.
+  static constexpr std::string_view kButtons[] = {"背包", "功法", "聊天", "商店", "福利", "设置", "退出"};
+  return HasButtons(kButtons);
+}
+
 void 大厅::Click(const std::string& 名称) {
   UIManager& ui = UIManager::instance();
   if (名称 == "背包")

@@ -25,6 +25,8 @@ class 大厅 : public basePanel {
   void OnDestroy() override;
   /// Reads the stored name again (after the name prompt).
   void Refresh();
+  /// The buttons its Click acts on are there.
+  std::optional<ember::FieldProblem> CheckPlaced() const;
 
  protected:
   void Click(const std::string& 名称) override;

@@ -20,6 +20,11 @@ namespace {
     Content::AddNeededFile("resources/" + utlPath::剑 + ".json", "首页's start");
 }
 
+std::optional<FieldProblem> 首页::CheckPlaced() const {
+  static constexpr std::string_view kButtons[] = {"开始"};
+  return HasButtons(kButtons);
+}
+
 void 首页::Click(const std::string& 名称) {
   if (名称 != "开始") return;
   DateManager::instance().Init();

@@ -5,6 +5,10 @@
 #include "ui/basePanel.h"
 
 class 首页 : public basePanel {
+ public:
+  /// The buttons its Click acts on are there.
+  std::optional<ember::FieldProblem> CheckPlaced() const;
+
  protected:
   void Click(const std::string& 名称) override;
 };

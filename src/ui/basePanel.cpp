@@ -1,5 +1,7 @@
 #include "ui/basePanel.h"
 
+#include <algorithm>
+
 #include "platform/content/Reflect.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
@@ -26,6 +28,15 @@ void basePanel::Awake() {
 
 void basePanel::Click(const std::string& 名称) {
   Log::Info(名称);
+}
+
+std::optional<FieldProblem> basePanel::HasButtons(std::span<const std::string_view> names) const {
+  std::vector<Button*> buttons;
+  object().GetComponentsInChildren<Button>(buttons, true);
+  for (std::string_view name : names)
+    if (std::none_of(buttons.begin(), buttons.end(), [&](const Button* b) { return b->object().name == name; }))
+      return FieldProblem{"", "the panel has a button named \"" + std::string(name) + "\", which its code acts on"};
+  return std::nullopt;
 }
 
 template <class T>

@@ -6,10 +6,14 @@
 //   class 首页 : public basePanel { protected: void Click(const std::string& 名称) override; };
 
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/core/TypeRegistry.h"
 #include "ui/singletonMono.h"
 
 class basePanel : public singletonMono<basePanel> {
@@ -38,6 +42,11 @@ class basePanel : public singletonMono<basePanel> {
  protected:
   /// A button named `名称` of this panel was pressed. The default writes the name to the log.
   virtual void Click(const std::string& 名称);
+
+  /// The content rule of a panel whose Click acts on buttons by their names: its tree holds a
+  /// button named each of `names` (one renamed would be a press that does nothing, and the
+  /// thing it did out of reach).
+  std::optional<ember::FieldProblem> HasButtons(std::span<const std::string_view> names) const;
 
   /// Registers every active T of the tree (the panel's own object included), in hierarchy
   /// order; buttons also get a press handler that calls Click with their name.
