@@ -19,14 +19,16 @@ struct WeaponStats {
 
   template <class V>
   void Reflect(V& v) {
-    // A level states each of its numbers: a default would be a number no weapon was tuned for.
+    // Every kind attacks at its own pace: no interval would suit them all. The speed is read by
+    // the kinds whose checks want it above 0 (so left out it is refused there), the amount is
+    // one unless a level says otherwise.
     v("id", id, ember::Between(0, 1000));
-    v("speed", speed, ember::Required(ember::AtLeast(0, 1e6)));
-    v("damage", damage, ember::Required(ember::Above(0, 1e6)));
-    v("range", range, ember::Required(ember::Above(0, 1e6)));
+    v("speed", speed, ember::AtLeast(0, 1e6));
+    v("damage", damage, ember::Above(0, 1e6));
+    v("range", range, ember::Above(0, 1e6));
     v("timeBetweenAttacks", timeBetweenAttacks, ember::Required(ember::Above(0, 1e6)));
-    v("amount", amount, ember::Required(ember::Above(0, 100)));
-    v("duration", duration, ember::Required(ember::Above(0, 1e6)));
+    v("amount", amount, ember::Above(0, 100));
+    v("duration", duration, ember::Above(0, 1e6));
     v("upgradeText", upgradeText);
   }
 };

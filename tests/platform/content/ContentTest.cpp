@@ -402,7 +402,7 @@ TEST_F(ContentTest, ValuesOutsideTheirLimitsAreErrorsNamingTheFileAndThePlace) {
        R"(object:{"name": "A", "components": [{"type": "ProjectileWeapon", "weaponRange": 1, "icon": "sprite:Art/Dot",
          "stats": [{"speed": 6, "damage": 1, "range": 1, "timeBetweenAttacks": 1, "amount": 1, "duration": 1}, {"speed": 0, "damage": 1, "range": 1, "timeBetweenAttacks": 1, "amount": 1, "duration": 1}]}]})",
        {at + "stats/1/speed: this kind's speed is the projectiles' flight: above 0, found 0"}},
-      {"a weapon level that leaves out one of its numbers",
+      {"a weapon level without its interval",
        R"(object:{"name": "A", "components": [{"type": "ProjectileWeapon", "weaponRange": 1, "icon": "sprite:Art/Dot",
          "stats": [{"speed": 6, "damage": 1, "range": 1, "amount": 1, "duration": 1}]}]})",
        {at + "stats/0/timeBetweenAttacks: required field left out"}},
