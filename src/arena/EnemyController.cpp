@@ -47,6 +47,8 @@ std::optional<FieldProblem> EnemyController::CheckPlaced() const {
   if (!object().CompareTag("Enemy"))
     return FieldProblem{
         "", "an enemy's object is tagged \"Enemy\", which the weapons hurt, found \"" + object().tag + "\""};
+  if (品级 == 怪物品级::BOSS && !chest)
+    return FieldProblem{"chest", "a boss leaves a chest of coins at its death: required for grade BOSS"};
   if (const SceneObject* drop = chest.get(); drop && !drop->GetComponent<CoinPickup>())
     return FieldProblem{"chest", "the chest \"" + drop->name + "\" carries a CoinPickup, the coins it holds"};
   return std::nullopt;

@@ -73,8 +73,8 @@ class EnemyController : public ember::Component {
   /// An enemy that chases walks: its speed is above 0 (0 is left to one that moves by itself,
   /// whose speed is only its knock-back's).
   std::optional<ember::FieldProblem> CheckFields() const;
-  /// Its object is tagged "Enemy": the weapons hurt only objects with that tag. Its chest, when
-  /// it has one, holds coins.
+  /// Its object is tagged "Enemy": the weapons hurt only objects with that tag. A boss has a
+  /// chest, and a chest holds coins.
   std::optional<ember::FieldProblem> CheckPlaced() const;
 
   void TakeDamage(float damageToTake);

@@ -25,6 +25,7 @@ class ProjectileWeapon : public Weapon {
   void Update() override;
   /// Each level's speed is the projectiles' flight.
   std::optional<ember::FieldProblem> CheckFields() const {
+    if (auto problem = Weapon::CheckFields()) return problem;
     return LevelWithoutSpeed("the projectiles' flight");
   }
 

@@ -40,6 +40,14 @@ bool Weapon::TickCounter(float& counter, float interval, float dt) {
   return true;
 }
 
+std::optional<ember::FieldProblem> Weapon::CheckFields() const {
+  if (stats.empty()) return ember::FieldProblem{"stats", "a weapon has at least one level, found none"};
+  if (static_cast<std::size_t>(weaponLevel) >= stats.size())
+    return ember::FieldProblem{"weaponLevel", "a level of the weapon's " + std::to_string(stats.size()) +
+                                                  " (from 0), found " + std::to_string(weaponLevel)};
+  return std::nullopt;
+}
+
 std::optional<ember::FieldProblem> Weapon::LevelWithoutSpeed(const char* what) const {
   for (std::size_t i = 0; i < stats.size(); ++i)
     if (stats[i].speed <= 0.0f)

@@ -56,6 +56,9 @@ class Weapon : public ember::Component {
     v("weaponLevel", weaponLevel, ember::Between(0, 1000));
     v("icon", icon, ember::Required);
   }
+  /// A weapon has at least one level, and its level is one of them: every kind reads the
+  /// current level's entry from its first step on. Kinds with rules of their own call this first.
+  std::optional<ember::FieldProblem> CheckFields() const;
 
  protected:
   /// A problem naming the first level whose speed is 0, for kinds to which the speed is `what`
