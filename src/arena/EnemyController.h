@@ -34,6 +34,16 @@ class Weapon;
 /// (one without would neither move, hurt nor die), and a boss's is of grade BOSS when `boss`.
 std::optional<ember::FieldProblem> SpawnsAnEnemy(const ember::SceneObject* enemy, const std::string& field,
                                                  bool boss = false);
+/// SpawnsAnEnemy for each entry of a table (waves, bosses) at `list`: the first problem.
+template <class Entries>
+std::optional<ember::FieldProblem> EachSpawnsAnEnemy(const Entries& entries, const std::string& list,
+                                                     bool boss = false) {
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (auto problem = SpawnsAnEnemy(entries[i].enemyToSpawn.get(),
+                                     list + "/" + std::to_string(i) + "/enemyToSpawn", boss))
+      return problem;
+  return std::nullopt;
+}
 
 class EnemyController : public ember::Component {
  public:

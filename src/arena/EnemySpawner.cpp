@@ -19,10 +19,7 @@ using namespace ember;
 EMBER_COMPONENT(EnemySpawner);
 
 std::optional<FieldProblem> EnemySpawner::CheckPlaced() const {
-  for (std::size_t i = 0; i < waves.size(); ++i)
-    if (auto problem = SpawnsAnEnemy(waves[i].enemyToSpawn.get(), "waves/" + std::to_string(i) + "/enemyToSpawn"))
-      return problem;
-  return std::nullopt;
+  return EachSpawnsAnEnemy(waves, "waves");
 }
 
 void EnemySpawner::Start() {

@@ -27,14 +27,8 @@ std::optional<FieldProblem> GradedWaves::CheckFields() const {
 }
 
 std::optional<FieldProblem> GradedWaves::CheckPlaced() const {
-  for (std::size_t i = 0; i < waves.size(); ++i)
-    if (auto problem = SpawnsAnEnemy(waves[i].enemyToSpawn.get(), "waves/" + std::to_string(i) + "/enemyToSpawn"))
-      return problem;
-  for (std::size_t i = 0; i < bosses.size(); ++i)
-    if (auto problem =
-            SpawnsAnEnemy(bosses[i].enemyToSpawn.get(), "bosses/" + std::to_string(i) + "/enemyToSpawn", true))
-      return problem;
-  return std::nullopt;
+  if (auto problem = EachSpawnsAnEnemy(waves, "waves")) return problem;
+  return EachSpawnsAnEnemy(bosses, "bosses", true);
 }
 
 void GradedWaves::Start() {

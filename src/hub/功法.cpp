@@ -17,8 +17,7 @@ constexpr std::string_view kIcon[] = {"图标"};
 
 std::optional<FieldProblem> 功法::CheckPlaced() const {
   static constexpr std::string_view kButtons[] = {"关闭"};
-  if (!行模板) return HasButtons(kButtons);
-  if (std::string missing = MissingCell(*行模板, kColumns, kIcon); !missing.empty())
+  if (std::string missing = 行模板 ? MissingCell(*行模板, kColumns, kIcon) : ""; !missing.empty())
     return FieldProblem{"行模板", missing};
   return HasButtons(kButtons);
 }

@@ -16,8 +16,8 @@ constexpr std::string_view kColumns[] = {"名字", "状态", "数值"};
 
 std::optional<FieldProblem> 背包::CheckPlaced() const {
   static constexpr std::string_view kButtons[] = {"关闭"};
-  if (!行模板) return HasButtons(kButtons);
-  if (std::string missing = MissingCell(*行模板, kColumns); !missing.empty()) return FieldProblem{"行模板", missing};
+  if (std::string missing = 行模板 ? MissingCell(*行模板, kColumns) : ""; !missing.empty())
+    return FieldProblem{"行模板", missing};
   return HasButtons(kButtons);
 }
 
